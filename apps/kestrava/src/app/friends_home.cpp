@@ -259,8 +259,8 @@ namespace {
 
 // The selected request beside the list, while it is still a request; reports
 // a close and the bar's answer.
-void request_preview(App& app, const PanelFrame& frame, const ChatHost& chat, layout::PanelCarver& carver, bool& closed,
-                     std::optional<home::PreviewAnswer>& answer) {
+void request_preview(App& app, const PanelFrame& frame, const ChatHost& chat, layout::PanelCarver& carver,
+                     std::size_t spam_count, bool& closed, std::optional<home::PreviewAnswer>& answer) {
     const auto selected = app.home().selected_message_request;
     if (!selected) return;
     const Store& store = app.store();
@@ -270,7 +270,9 @@ void request_preview(App& app, const PanelFrame& frame, const ChatHost& chat, la
     const discord::model::User user = channel.recipients.empty() ? discord::model::User{} : channel.recipients.front();
     const std::string title = store.channel_title(channel);
     const auto fill = layout::panel_fill(frame.theme);
-    const layout::Rect rect = carver.right(home::preview_width(carver.rest().width()));
+    // The list beside it keeps the room its header needs, within its 16-point margins.
+    const float list_least = home::message_requests_header_width(spam_count) + 2 * 16;
+    const layout::Rect rect = carver.right(home::preview_width(carver.rest().width(), list_least));
     ui::panels::panel("request_preview", rect, {.fill = fill}, [&] {
         auto& list = *ImGui::GetWindowDrawList();
         const ImVec2 window = ImGui::GetWindowPos();
@@ -307,7 +309,7 @@ void message_requests_home(App& app, const PanelFrame& frame, const ChatHost& ch
 
     bool closed = false;
     std::optional<home::PreviewAnswer> preview_answer;
-    request_preview(app, frame, chat, carver, closed, preview_answer);
+    request_preview(app, frame, chat, carver, requests.spam_count, closed, preview_answer);
 
     std::optional<std::uint8_t> new_tab;
     ui::panels::panel("message_requests_header", carver.top(kTabBarHeight),

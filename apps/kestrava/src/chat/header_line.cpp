@@ -188,7 +188,7 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
 void header_line(const AuthorContext& context, const Message& message, std::optional<float> name_size,
                  std::optional<float> right) {
     const float font_size = name_size.value_or(prefs::CHAT_FONT_SIZE.load());
-    const float top = ImGui::GetCursorScreenPos().y;
+    const float top = ImGui::GetCursorScreenPos().y, left = ImGui::GetCursorScreenPos().x;
     ImGui::BeginGroup();
     const float line = name_and_dot(context, message, font_size);
     server_tag(context, message, top, line);
@@ -199,6 +199,9 @@ void header_line(const AuthorContext& context, const Message& message, std::opti
     next_piece(top, line, ui::measure("0", time_font).y);
     ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x + 2, ImGui::GetCursorScreenPos().y});
     std::string time = i18n::message_timestamp(message.timestamp, context.clock);
+    // A time the name's line has no room for goes under the name, whole where the column holds it.
+    const bool time_below = right && ui::measure(time, time_font).x > *right - ImGui::GetCursorScreenPos().x;
+    if (time_below) ImGui::SetCursorScreenPos({left, top + line});
     if (right) {
         const ui::GalleyPtr fitted = ui::layout_one_row(std::move(time), time_font, context.palette.text_muted,
                                                         *right - ImGui::GetCursorScreenPos().x);
@@ -208,7 +211,7 @@ void header_line(const AuthorContext& context, const Message& message, std::opti
         ui::label(std::move(time), time_font, context.palette.text_muted);
     }
     ImGui::EndGroup();
-    ImGui::SetCursorScreenPos({ImGui::GetItemRectMin().x, top + line});
+    ImGui::SetCursorScreenPos({ImGui::GetItemRectMin().x, time_below ? ImGui::GetItemRectMax().y : top + line});
 }
 
 float compact_line_height(float font_size) { return std::round(1.375f * font_size); }

@@ -51,7 +51,8 @@ ui::Response cozy_avatar(const AuthorContext& context, const discord::model::Mes
 
 // The cozy header line at the layout cursor, on one line; the name at the
 // chat's font size unless `name_size` is given. In a fixed width (`right`,
-// the x it must end before) the time ends in "…" there when it lacks the room.
+// the x it must end before) a time the line has no room for goes on a line of
+// its own under the name, ending in "…" only when even that is too narrow.
 void header_line(const AuthorContext& context, const discord::model::Message& message,
                  std::optional<float> name_size = std::nullopt, std::optional<float> right = std::nullopt);
 

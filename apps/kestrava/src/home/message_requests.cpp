@@ -62,7 +62,9 @@ std::string preview_line(const std::unordered_map<std::uint64_t, discord::model:
     return std::string(text);
 }
 
-float preview_width(float available) { return std::min(0.55f * available, 462.0f); }
+float preview_width(float available, float list_least) {
+    return std::min({0.55f * available, 462.0f, std::max(available - list_least, 300.0f)});
+}
 
 RequestOutcome resolve_request_actions(const std::optional<RequestAction>& list_action,
                                        const std::optional<PreviewAnswer>& preview_answer, bool preview_closed) {

@@ -40,8 +40,9 @@ std::optional<std::string> request_age(const Channel& channel, std::uint64_t now
 // The first line of the request's first message, else "Sent you a message".
 std::string preview_line(const std::unordered_map<std::uint64_t, discord::model::Message>& previews, Id channel);
 
-// The preview panel's width for the page's available width.
-float preview_width(float available);
+// The preview panel's width for the page's available width, leaving the list
+// beside it `list_least` while the panel keeps 300.
+float preview_width(float available, float list_least = 0);
 
 // A row's click: 0 decline, 1 accept, 2 select.
 struct RequestAction {

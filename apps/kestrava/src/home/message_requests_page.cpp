@@ -122,19 +122,42 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kHeaderGlyph = "\U000F1006";
+constexpr float kHeaderGlyphSize = 18, kTitleGap = 8, kTitleDot = 12, kPillGap = 16;
+
+std::string spam_pill_label(std::size_t spam_count) {
+    return spam_count > 0 ? i18n::tr_args("Spam ({n})", {{"n", spam_count}}) : std::string(i18n::tr("Spam"));
+}
+
+// What the header takes besides its title: the glyph before it, the dot after it and the pills.
+float header_width_beside_title(std::size_t spam_count) {
+    return ui::measure(kHeaderGlyph, ui::family_font("icons", kHeaderGlyphSize)).x + kTitleGap + kTitleGap + kTitleDot +
+           kPillGap + tab_pill_width(i18n::marked("Requests"), 0) + kPillGap + tab_pill_width(spam_pill_label(spam_count), 0);
+}
+
+}  // namespace
+
+float message_requests_header_width(std::size_t spam_count) {
+    return header_width_beside_title(spam_count) + ui::measure(i18n::tr("Message Requests"), ui::family_font("bold", 16)).x;
+}
+
 void message_requests_header(const style::Theme& theme, std::size_t spam_count, std::uint8_t tab,
                              std::optional<std::uint8_t>& new_tab) {
     ImGui::SetCursorPosY((48 - 32) / 2);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 0});
-    header_title(theme, "\U000F1006", 18, i18n::marked("Message Requests"));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {kTitleGap, 0});
+    // The pills stay whole: a header too narrow for everything cuts the title.
+    header_title(theme, kHeaderGlyph, kHeaderGlyphSize, i18n::marked("Message Requests"),
+                 ImGui::GetContentRegionAvail().x - header_width_beside_title(spam_count));
     ImGui::PopStyleVar();
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {16, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {kPillGap, 0});
     ImGui::SameLine();
     if (tab_pill(theme, i18n::marked("Requests"), tab == 0 ? PillStyle::selected : PillStyle::plain, 0).clicked)
         new_tab = 0;
     ImGui::SameLine();
     // The spam pill's label carries its count; the key stays the pill's id.
-    const std::string spam = spam_count > 0 ? i18n::tr_args("Spam ({n})", {{"n", spam_count}}) : std::string(i18n::tr("Spam"));
+    const std::string spam = spam_pill_label(spam_count);
     ImGui::PushID("spam_pill");
     if (tab_pill(theme, spam, tab == 1 ? PillStyle::selected : PillStyle::plain, 0).clicked) new_tab = 1;
     ImGui::PopID();

@@ -17,6 +17,8 @@ struct Theme;
 
 namespace kestrava::home {
 
+// The width the header's content needs to show it all whole.
+float message_requests_header_width(std::size_t spam_count);
 // The header's content; a clicked tab is written to `new_tab`.
 void message_requests_header(const style::Theme& theme, std::size_t spam_count, std::uint8_t tab,
                              std::optional<std::uint8_t>& new_tab);

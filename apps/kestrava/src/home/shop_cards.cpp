@@ -1,7 +1,10 @@
 #include "home/shop_cards.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -203,36 +206,57 @@ std::optional<std::string> product_card(const style::Theme& theme, const ShopPro
     return web("/shop#itemSkuId=") + product.sku_id.to_string();
 }
 
+namespace {
+
+float zovar_lines_height(const std::vector<ui::GalleyPtr>& lines) {
+    float height = 0;
+    for (const auto& line : lines) height += ui::galley_size(*line).y;
+    return height + 8 * static_cast<float>(lines.size() - 1);
+}
+
+// The card's lines stacked 8 apart, their block centred on `middle`.
+void paint_card_lines(const std::vector<ui::GalleyPtr>& lines, float left, float middle) {
+    float y = std::round(middle - zovar_lines_height(lines) / 2);
+    for (const auto& line : lines) {
+        ui::paint_galley(painter(), {left, y}, line);
+        y += ui::galley_size(*line).y + 8;
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> zovar_card(const discord::commerce::Subscription* subscription, float width,
                                       const i18n::Clock& clock) {
-    const ui::Response card = ui::allocate({width, 120}, ui::Sense::hover);
-    const float left = card.min.x, top = card.min.y;
-    ui::paint_gradient_rect(painter(), card.min, card.max, Color32::from_rgb(83, 58, 181), Color32::from_rgb(180, 58, 168),
-                            12);
-    const ButtonLook look{kWhite, Color32{225, 225, 225, 255}, Color32{83, 58, 181, 255}};
-    const std::string hover(i18n::tr("Opens on discord.com"));
-    const auto card_link = [&](const char* key, float button_width, std::string_view path) -> std::optional<std::string> {
-        const ImVec2 min{card.max.x - 24 - button_width, top + 40}, max{card.max.x - 24, top + 80};
-        if (sized_button(key, min, max, std::string(i18n::tr_runtime(key)), look, hover)) return web(path);
-        return std::nullopt;
+    // The button is as wide as its label needs, at the least its design's width;
+    // the texts wrap in the room left of it, the card growing to hold them.
+    const char* const key = subscription ? i18n::marked("Manage Subscription") : i18n::marked("Get Zovar");
+    const std::string label(i18n::tr_runtime(key));
+    const float button_width =
+        std::max(subscription ? 190.0f : 140.0f, std::ceil(ui::measure(label, ui::family_font("bold", 14)).x) + 32);
+    const float room = std::max(width - 24 - 24 - button_width - 24, 1.0f);
+    std::vector<ui::GalleyPtr> lines;
+    const auto add = [&](std::string text, const ui::FontId& font, Color32 colour) {
+        lines.push_back(ui::layout(std::move(text), font, colour, room));
     };
     if (subscription) {
-        const PlanLines lines = plan_lines(*subscription, clock);
-        ui::paint_text(painter(), {left + 24, top + 32}, ui::Align2::left_center(), std::string(lines.plan),
-                       ui::family_font("bold", 22), kWhite);
-        ui::paint_text(painter(), {left + 24, top + 62}, ui::Align2::left_center(), lines.end, ui::default_font(15),
-                       Color32{230, 230, 230, 230});
-        if (lines.since)
-            ui::paint_text(painter(), {left + 24, top + 86}, ui::Align2::left_center(), *lines.since,
-                           ui::default_font(13), Color32{190, 190, 190, 190});
-        return card_link(i18n::marked("Manage Subscription"), 190, "/settings/subscriptions");
+        const PlanLines plan = plan_lines(*subscription, clock);
+        add(std::string(plan.plan), ui::family_font("bold", 22), kWhite);
+        add(plan.end, ui::default_font(15), Color32{230, 230, 230, 230});
+        if (plan.since) add(*plan.since, ui::default_font(13), Color32{190, 190, 190, 190});
+    } else {
+        add(std::string(i18n::tr("Unleash more fun with Zovar")), ui::family_font("bold", 22), kWhite);
+        add(std::string(i18n::tr("Bigger uploads, custom emoji everywhere, HD streaming and more.")), ui::default_font(14),
+            Color32{230, 230, 230, 230});
     }
-    ui::paint_text(painter(), {left + 24, top + 40}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Unleash more fun with Zovar")), ui::family_font("bold", 22), kWhite);
-    ui::paint_text(painter(), {left + 24, top + 72}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Bigger uploads, custom emoji everywhere, HD streaming and more.")),
-                   ui::default_font(14), Color32{230, 230, 230, 230});
-    return card_link(i18n::marked("Get Zovar"), 140, "/zovar");
+    const ui::Response card = ui::allocate({width, std::max(120.0f, zovar_lines_height(lines) + 48)}, ui::Sense::hover);
+    const float middle = card.center().y;
+    ui::paint_gradient_rect(painter(), card.min, card.max, Color32::from_rgb(83, 58, 181), Color32::from_rgb(180, 58, 168),
+                            12);
+    paint_card_lines(lines, card.min.x + 24, middle);
+    const ButtonLook look{kWhite, Color32{225, 225, 225, 255}, Color32{83, 58, 181, 255}};
+    const ImVec2 min{card.max.x - 24 - button_width, middle - 20}, max{card.max.x - 24, middle + 20};
+    if (!sized_button(key, min, max, label, look, i18n::tr("Opens on discord.com"))) return std::nullopt;
+    return web(subscription ? "/settings/subscriptions" : "/zovar");
 }
 
 void browse_shop_button(ui::Color32 label, std::optional<std::string>& pending_link) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -82,8 +83,30 @@ void subscription_section(const ZovarPageInput& input, float width, StoreAction&
     ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false);
 }
 
-void perk_card(const Perk& perk, const style::Theme& theme, float w) {
-    const ui::Response card = ui::allocate({w, 132}, ui::Sense::hover);
+// From the card's top: the title's first row is centred 72 down.
+float perk_title_top(const ui::Galley& title) {
+    return std::round(72 - (title.rows.empty() ? 0 : title.rows.front().rect.height()) / 2);
+}
+
+// A perk card's texts wrapped in its width, and the height they take it to: 132 at the least.
+struct PerkTexts {
+    ui::GalleyPtr title, description;
+    float height = 132;
+};
+
+PerkTexts perk_texts(const Perk& perk, const style::Theme& theme, float w) {
+    PerkTexts texts{ui::layout(std::string(i18n::tr_runtime(perk.title)), ui::family_font("bold", 15), theme.header_primary,
+                               w - 32),
+                    ui::layout(std::string(i18n::tr_runtime(perk.description)), ui::default_font(13), theme.text_muted,
+                               w - 32)};
+    // The description 5 under the title, 14 above the card's end.
+    texts.height = std::max(texts.height, perk_title_top(*texts.title) + ui::galley_size(*texts.title).y + 5 +
+                                              ui::galley_size(*texts.description).y + 14);
+    return texts;
+}
+
+void perk_card(const Perk& perk, const PerkTexts& texts, const style::Theme& theme, float w, float height) {
+    const ui::Response card = ui::allocate({w, height}, ui::Sense::hover);
     if (!card.visible) return;
     const ImVec2 o = card.min;
     painter().AddRectFilled(card.min, card.max, ui::imgui(theme.bg_secondary), 12);
@@ -91,11 +114,28 @@ void perk_card(const Perk& perk, const style::Theme& theme, float w) {
     painter().AddCircleFilled({o.x + 34, o.y + 34}, 18, ui::imgui(Color32{46, 21, 45, 46}), 32);
     ui::paint_text(painter(), {o.x + 34, o.y + 34}, ui::Align2::center_center(), std::string(perk.glyph),
                    ui::family_font("icons", 17), Color32{255, 115, 250, 255});
-    ui::paint_text(painter(), {o.x + 16, o.y + 72}, ui::Align2::left_center(), std::string(i18n::tr_runtime(perk.title)),
-                   ui::family_font("bold", 15), theme.header_primary);
-    ui::paint_galley(painter(), {o.x + 16, o.y + 86},
-                     ui::layout(std::string(i18n::tr_runtime(perk.description)), ui::default_font(13), theme.text_muted,
-                                w - 32));
+    const float title_top = o.y + perk_title_top(*texts.title);
+    ui::paint_galley(painter(), {o.x + 16, title_top}, texts.title);
+    ui::paint_galley(painter(), {o.x + 16, title_top + ui::galley_size(*texts.title).y + 5}, texts.description);
+}
+
+// The perks in rows of `columns`, each row as high as its tallest card.
+void perk_grid(const style::Theme& theme, const CardGrid& grid) {
+    const auto columns = static_cast<std::size_t>(grid.columns);
+    for (std::size_t i = 0; i < kPerks.size(); i += columns) {
+        const std::size_t end = std::min(kPerks.size(), i + columns);
+        std::vector<PerkTexts> texts;
+        float height = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            texts.push_back(perk_texts(kPerks[k], theme, grid.card_width));
+            height = std::max(height, texts.back().height);
+        }
+        for (std::size_t k = i; k < end; ++k) {
+            if (k > i) ImGui::SameLine(0, 16);
+            perk_card(kPerks[k], texts[k - i], theme, grid.card_width, height);
+        }
+        space(16);
+    }
 }
 
 bool orbs_button(const char* key) {
@@ -171,15 +211,7 @@ void zovar_page(const ZovarPageInput& input, StoreAction& action) {
     space(32);
     ui::label(std::string(i18n::tr("YOUR ZOVAR PERKS")), ui::family_font("bold", 22), theme.header_primary);
     space(14);
-    const CardGrid grid = card_grid(width, 256);
-    const auto columns = static_cast<std::size_t>(grid.columns);
-    for (std::size_t i = 0; i < kPerks.size(); i += columns) {
-        for (std::size_t k = i; k < std::min(kPerks.size(), i + columns); ++k) {
-            if (k > i) ImGui::SameLine(0, 16);
-            perk_card(kPerks[k], theme, grid.card_width);
-        }
-        space(16);
-    }
+    perk_grid(theme, card_grid(width, 256));
     space(12);
     if (orbs_button(i18n::marked("Spend Orbs in the Shop"))) action = store_action::OpenStoreTab{kShopTab};
     ImGui::SameLine(0, 8);

@@ -1,6 +1,7 @@
 #include "home/tab_pill.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <imgui/imgui.h>
@@ -8,6 +9,7 @@
 #include "home/colours.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::home {
@@ -67,16 +69,19 @@ ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillSty
     return r;
 }
 
-void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title) {
-    // Each piece a 32-high cell, so they centre on the pills' line.
-    const auto cell = [](std::string_view text, const ui::FontId& font, ui::Color32 colour) {
-        const ui::Response r = ui::allocate({ui::measure(text, font).x, 32}, ui::Sense::hover);
-        ui::paint_text(*ImGui::GetWindowDrawList(), {r.min.x, r.center().y}, ui::Align2::left_center(), std::string(text),
-                       font, colour);
+void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title,
+                  float title_room) {
+    // Each piece a 32-high cell, so they centre on the pills' line; the title
+    // ends in "…" (whole in its tooltip) past `title_room`.
+    const auto cell = [](std::string_view text, const ui::FontId& font, ui::Color32 colour, float room) {
+        const ui::Response r = ui::allocate({std::min(ui::measure(text, font).x, room), 32}, ui::Sense::hover);
+        ui::paint_fitted_text(*ImGui::GetWindowDrawList(), {r.min.x, r.center().y}, ui::Align2::left_center(),
+                              std::string(text), font, colour, room);
         ImGui::SameLine();
     };
-    cell(glyph, ui::family_font("icons", glyph_size), theme.text_muted);
-    cell(i18n::tr_runtime(title), ui::family_font("bold", 16), theme.header_primary);
+    const float unbounded = std::numeric_limits<float>::infinity();
+    cell(glyph, ui::family_font("icons", glyph_size), theme.text_muted, unbounded);
+    cell(i18n::tr_runtime(title), ui::family_font("bold", 16), theme.header_primary, std::max(title_room, 0.0f));
     const ui::Response dot = ui::allocate({12, 32}, ui::Sense::hover);
     ImGui::GetWindowDrawList()->AddCircleFilled(dot.center(), 2, ui::imgui(theme.interactive_muted));
 }

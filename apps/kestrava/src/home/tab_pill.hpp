@@ -3,6 +3,7 @@
 // requests headers) and the Friends header with its pills.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -26,8 +27,10 @@ float tab_pill_width(std::string_view label, unsigned count);
 // One pill at the layout cursor, 32 high; `label` is an English key.
 ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillStyle style, unsigned count);
 
-// The glyph, the title and the dot that start a home header.
-void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title);
+// The glyph, the title and the dot that start a home header; the title ends
+// in "…" when wider than `title_room`, whole in its tooltip.
+void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title,
+                  float title_room = std::numeric_limits<float>::infinity());
 
 // The Friends header: title and the pills Online, All, Pending (badge: incoming
 // requests) and Add Friend; a click yields the SetTab action.

@@ -10,6 +10,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "ui/layers.hpp"
+#include "ui/list_labels.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -22,6 +23,23 @@ HeaderRow header_row(std::string label, std::string glyph, MenuAction::Tag tag, 
 }
 
 HeaderRow header_separator() { return {}; }
+
+// A row's label starts 32 into it and leaves room after it: 44 for a check box, else 12.
+constexpr float kRowLabelLeft = 32, kCheckRoom = 44, kPlainRoom = 12;
+
+float label_room_after(const HeaderRow& row) { return row.checked ? kCheckRoom : kPlainRoom; }
+
+// The menu's rows as wide as the channel column's header leaves them, or as
+// the widest label needs, up to the screen's right edge from `left` less the frame's margins.
+float rows_width(ui::TextMemo& texts, const std::vector<HeaderRow>& rows, float least, float left) {
+    std::vector<std::string_view> checked, plain;
+    for (const HeaderRow& row : rows)
+        if (!row.separator()) (row.checked ? checked : plain).push_back(i18n::tr_runtime(row.label));
+    const float most = ImGui::GetIO().DisplaySize.x - 8 - left - 2 * 6;
+    const auto font = ui::family_font("medium", 14);
+    return std::max(ui::width_for_labels(texts, checked, font, kRowLabelLeft + kCheckRoom, least, most),
+                    ui::width_for_labels(texts, plain, font, kRowLabelLeft + kPlainRoom, least, most));
+}
 
 constexpr std::uint64_t kManageServer = 1u << 5;
 
@@ -97,7 +115,8 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
 std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec2 header_min, ImVec2 header_max,
                                                 const std::optional<HeaderTag>& tag,
                                                 const std::vector<HeaderRow>& rows, ImVec4& rect, bool& tag_clicked) {
-    const float width = (header_max.x - header_min.x) - 28;
+    ui::TextMemo& texts = ui::text_memo("guild_header_menu_texts");
+    const float width = rows_width(texts, rows, (header_max.x - header_min.x) - 28, header_min.x + 8);
     std::optional<MenuAction> chosen;
     const ui::PopupAnchor below{{header_min.x + 8, header_min.y, header_max.x - 8, header_max.y}, ui::PopupSide::below, 4};
     const ui::Response area = ui::popup_area("guild_header_menu", below, [&] {
@@ -130,8 +149,10 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
                     separator();
                     continue;
                 }
+                const ui::GalleyPtr label = ui::two_row_label(texts, i18n::tr_runtime(r.label), font,
+                                                              std::max(0.0f, width - kRowLabelLeft - label_room_after(r)));
                 ImGui::PushID(static_cast<int>(i));
-                const ui::Response item = ui::allocate({width, 32}, ui::Sense::click);
+                const ui::Response item = ui::allocate({width, ui::row_height_for(*label, 32)}, ui::Sense::click);
                 ImGui::PopID();
                 ui::pointing_hand_on_hover(item);
                 const Color32 colour = r.danger ? theme.danger : item.hovered ? theme.header_primary : theme.interactive_normal;
@@ -139,9 +160,7 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
                     list.AddRectFilled(item.min, item.max, col(r.danger ? at_factor(theme.danger, 0.15f) : Color32{25, 24, 23, 41}), 4);
                 const float cy = item.center().y;
                 text_at(list, {item.min.x + 14, cy}, ui::Align2::center_center(), r.glyph, "icons", 18, colour);
-                const float room = std::max(0.0f, width - 32 - (r.checked ? 44.0f : 12.0f));
-                ui::paint_text_with_emoji(list, ui::truncate_to_width(i18n::tr_runtime(r.label), font, room), font, colour,
-                                          item.min.x + 32, cy);
+                ui::paint_row_label(list, item.min.x + kRowLabelLeft, cy, label, colour);
                 if (r.checked) {
                     const ImVec2 c{item.max.x - 16, cy};
                     if (*r.checked) {

@@ -14,6 +14,7 @@
 #include "discord/model/user.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
@@ -31,15 +32,6 @@ namespace kestrava::server_settings {
 
 namespace json = boost::json;
 using discord::model::User;
-
-namespace {
-
-std::string moderation_text(const json::object& object, std::string_view key) {
-    const json::value* member = object.if_contains(key);
-    return member && member->is_string() ? std::string(member->get_string()) : std::string();
-}
-
-}  // namespace
 
 std::string shown_user_name(const User& user) {
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
@@ -125,9 +117,6 @@ std::pair<std::string, std::string> member_date_texts(std::int64_t seconds, cons
 
 namespace {
 
-constexpr float kMemberSinceColumn = 0.31f, kJoinedDiscordColumn = 0.47f, kJoinMethodColumn = 0.63f,
-                kRolesColumn = 0.78f;
-
 std::string members_key(Id guild) { return "ss:members:" + guild.to_string(); }
 
 void start_member_search(const PageView& view, std::string query, std::uint64_t limit) {
@@ -136,24 +125,6 @@ void start_member_search(const PageView& view, std::string query, std::uint64_t 
         host.start_request(members_key(guild), backend::HttpMethod::post,
                            "/guilds/" + guild.to_string() + "/members-search", members_search_body(query, limit));
     }});
-}
-
-// A cell's lines, each ending in "…" when longer than `width`; the pointer
-// over a cell so cut shows both lines whole.
-void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& top, const std::string& bottom,
-                   const style::Theme& theme) {
-    const std::string shown_top = ui::truncate_to_width(top, ui::default_font(14), width);
-    const std::string shown_bottom = ui::truncate_to_width(bottom, ui::default_font(12), width);
-    ui::paint_text(list, {at.x, at.y - 9}, ui::Align2::left_center(), shown_top, ui::default_font(14), theme.text_normal);
-    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), shown_bottom, ui::default_font(12), theme.text_muted);
-    if ((shown_top != top || shown_bottom != bottom) && ImGui::IsWindowHovered() &&
-        ImGui::IsMouseHoveringRect({at.x, at.y - 30}, {at.x + width, at.y + 30}))
-        ui::tooltip_text(top + "\n" + bottom);
-}
-
-void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, const style::Theme& theme) {
-    const auto [absolute, relative] = member_date_texts(seconds, i18n::system_clock());
-    two_line_cell(list, at, width, absolute, relative, theme);
 }
 
 // Pruning removes members, so it needs both the right to kick and to manage the server.
@@ -186,164 +157,6 @@ void recent_members_header(const PageView& view) {
         ImGui::SetCursorScreenPos({after.x, std::max(after.y, ImGui::GetCursorScreenPos().y)});
     }
     space(8);
-}
-
-void column_titles(const PageView& view, float width) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ui::allocate({width, 28}, ui::Sense::hover);
-    auto& list = *ImGui::GetWindowDrawList();
-    const std::pair<float, std::string_view> columns[] = {{0.0f, i18n::marked("NAME")},
-                                                          {kMemberSinceColumn, i18n::marked("MEMBER SINCE")},
-                                                          {kJoinedDiscordColumn, i18n::marked("JOINED DISCORD")},
-                                                          {kJoinMethodColumn, i18n::marked("JOIN METHOD")},
-                                                          {kRolesColumn, i18n::marked("ROLES")}};
-    const ui::FontId font = ui::family_font("bold", 12);
-    for (std::size_t i = 0; i < std::size(columns); ++i) {
-        // A title longer than its column (as in some languages) ends in "…" before the next one.
-        const float left = at.x + (i == 0 ? 8 : columns[i].first * width);
-        const float right = at.x + (i + 1 < std::size(columns) ? columns[i + 1].first * width : width) - 8;
-        ui::paint_text(list, {left, at.y + 14}, ui::Align2::left_center(),
-                       ui::truncate_to_width(std::string(i18n::tr_runtime(columns[i].second)), font, right - left), font,
-                       view.theme.text_muted);
-    }
-    list.AddLine({at.x, at.y + 28}, {at.x + width, at.y + 28}, ui::imgui(view.theme.border), 1);
-}
-
-std::vector<const discord::model::Role*> member_roles(const Store& store, Id guild, const json::object& member) {
-    std::vector<const discord::model::Role*> out;
-    const auto found = store.guilds.find(guild);
-    const json::value* ids = member.if_contains("roles");
-    if (found == store.guilds.end() || !ids || !ids->is_array()) return out;
-    for (const auto& role : found->second.roles) {
-        const std::string id = role.id.to_string();
-        if (std::ranges::any_of(ids->get_array(), [&](const json::value& v) { return v.is_string() && v.get_string() == id; }))
-            out.push_back(&role);
-    }
-    std::ranges::sort(out, [](const auto* a, const auto* b) { return a->position > b->position; });
-    return out;
-}
-
-void role_chips(const PageView& view, ImDrawList& list, ImVec2 at, float right,
-                const std::vector<const discord::model::Role*>& roles) {
-    const ui::FontId font = ui::default_font(12);
-    float x = at.x;
-    for (std::size_t i = 0; i < roles.size(); ++i) {
-        const auto& role = *roles[i];
-        const float chip = ui::measure(role.name, font).x + 24;
-        const float limit = roles.size() - i > 1 ? right - 30 : right;
-        if (x + chip > limit) {
-            ui::paint_text(list, {x, at.y}, ui::Align2::left_center(), fmt::format("+{}", roles.size() - i), font,
-                           view.theme.text_muted);
-            return;
-        }
-        list.AddRectFilled({x, at.y - 10}, {x + chip, at.y + 10}, ui::imgui(view.theme.bg_tertiary), 4);
-        const ui::Color32 dot = role.color == 0 ? view.theme.text_muted
-                                                : ui::Color32::from_rgb((role.color >> 16) & 0xFF, (role.color >> 8) & 0xFF,
-                                                                        role.color & 0xFF);
-        list.AddCircleFilled({x + 10, at.y}, 4, ui::imgui(dot), 12);
-        ui::paint_text(list, {x + 18, at.y}, ui::Align2::left_center(), role.name, font, view.theme.text_normal);
-        x += chip + 4;
-    }
-}
-
-bool timed_out(const json::object& member, std::chrono::sys_seconds now) {
-    const auto until = i18n::parse_rfc3339(moderation_text(member, "communication_disabled_until"));
-    return until && *until > now;
-}
-
-// Draws into the row's band from `left` to `right` only, so a long text stops at its column;
-// `paint` gets the width its texts have there.
-template <typename Paint>
-void within_column(ImDrawList& list, float left, float right, float top, Paint&& paint) {
-    list.PushClipRect({left, top}, {right - 8, top + 60}, true);
-    paint(right - 8 - left);
-    list.PopClipRect();
-}
-
-struct ChosenMember {
-    User user;
-    ImVec2 at;
-};
-
-// One entry of the member search: {"member": {...}, "join_source_type": n, "source_invite_code": text}.
-void member_row(const PageView& view, const json::object& entry, const json::object& member, float width,
-                std::optional<ChosenMember>& chosen) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response r = ui::allocate({width, 60}, ui::Sense::click);
-    if (!ImGui::IsRectVisible(r.min, r.max)) return;
-    const auto user = read_user(member.if_contains("user"));
-    if (!user) return;
-    ui::pointing_hand_on_hover(r);
-    auto& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(128, 128, 128, 10), 6);
-    list.AddLine({at.x, at.y + 60}, {at.x + width, at.y + 60}, ui::imgui(view.theme.border), 1);
-    const float cy = at.y + 30;
-    const auto column = [&](float fraction) { return at.x + fraction * width; };
-    person_avatar(list, *user, {at.x + 24, cy});
-    within_column(list, at.x, column(kMemberSinceColumn), at.y, [&](float width) {
-        const std::string nick = moderation_text(member, "nick");
-        const std::string shown = nick.empty() ? shown_user_name(*user) : nick;
-        const ui::FontId name_font = ui::family_font("bold", 14);
-        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(util::wall_clock::now());
-        // The time-out mark stays whole after the name, which ends in "…" before it when long.
-        const std::string mark = timed_out(member, now) ? std::string(i18n::tr("Timed out")) : std::string();
-        const float room = width - 48 - (mark.empty() ? 0.0f : ui::measure(mark, ui::default_font(12)).x + 6);
-        const std::string name = ui::truncate_to_width(shown, name_font, room);
-        ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), name, name_font, view.theme.header_primary);
-        ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(),
-                       ui::truncate_to_width(user->username, ui::default_font(12), width - 48), ui::default_font(12),
-                       view.theme.text_muted);
-        if (!mark.empty())
-            ui::paint_text(list, {at.x + 48 + ui::measure(name, name_font).x + 6, cy - 9}, ui::Align2::left_center(), mark,
-                           ui::default_font(12), view.theme.danger);
-    });
-    within_column(list, column(kMemberSinceColumn), column(kJoinedDiscordColumn), at.y, [&](float width) {
-        if (const auto joined = i18n::parse_rfc3339(moderation_text(member, "joined_at")))
-            date_cell(list, {column(kMemberSinceColumn), cy}, width, joined->time_since_epoch().count(), view.theme);
-    });
-    within_column(list, column(kJoinedDiscordColumn), column(kJoinMethodColumn), at.y, [&](float width) {
-        date_cell(list, {column(kJoinedDiscordColumn), cy}, width, account_created_seconds(user->id), view.theme);
-    });
-    within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&](float width) {
-        const json::value* source = entry.if_contains("join_source_type");
-        const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
-                                                  moderation_text(entry, "source_invite_code"));
-        two_line_cell(list, {column(kJoinMethodColumn), cy}, width, method, detail, view.theme);
-    });
-    role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
-               member_roles(view.host.store(), view.draft.target_id, member));
-    // The "More Options" button: three dots in a square at the row's end.
-    const ImVec2 after = ImGui::GetCursorScreenPos();
-    const ImVec2 button_centre{at.x + width - 20, cy};
-    ImGui::SetCursorScreenPos({button_centre.x - 16, button_centre.y - 16});
-    ImGui::PushID(user->id.to_string().c_str());
-    const ui::Response more = ui::allocate({32, 32}, ui::Sense::click);
-    ImGui::PopID();
-    ImGui::SetCursorScreenPos(after);
-    if (more.hovered) list.AddRectFilled(more.min, more.max, IM_COL32(128, 128, 128, 31), 4);
-    for (const float dx : {-6.0f, 0.0f, 6.0f})
-        list.AddCircleFilled({button_centre.x + dx, button_centre.y}, 2, ui::imgui(view.theme.interactive_normal), 8);
-    ui::tooltip_text_on_hover(more, std::string(i18n::tr("More Options")));
-    if (more.clicked || more.secondary_clicked)
-        chosen = ChosenMember{*user, {more.min.x - 220, more.min.y + 4}};
-    else if (r.clicked || r.secondary_clicked)
-        chosen = ChosenMember{*user, ImGui::GetIO().MousePos};
-}
-
-void member_table(const PageView& view, const json::array& members) {
-    if (!view.host.store().guilds.contains(view.draft.target_id)) return;
-    const float width = std::min(view.width, ui::available_width());
-    column_titles(view, width);
-    std::optional<ChosenMember> chosen;
-    for (const auto& member : members)
-        if (const json::object* entry = member.if_object())
-            if (const json::value* found = entry->if_contains("member"); found && found->is_object())
-                member_row(view, *entry, found->get_object(), width, chosen);
-    if (!chosen) return;
-    const Id guild = view.draft.target_id;
-    view.actions.push_back(act::Call{.run = [guild, user = std::move(chosen->user), at = chosen->at](Host& host) {
-        host.open_member_menu(guild, user, at.x, at.y);
-    }});
 }
 
 }  // namespace
@@ -381,7 +194,7 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
                     .clicked;
     } else {
         const json::array& members = object->at("members").get_array();
-        member_table(view, members);
+        member_table(view, members, view.host.result_revision(key), search.table);
         space(8);
         ui::label(i18n::tr_count("Showing {count} members", "count", members.size()), ui::default_font(14),
                   view.theme.text_muted);
@@ -402,9 +215,9 @@ namespace {
 
 // `wanted` is the search text trimmed and lower-cased.
 bool ban_matches(std::string_view wanted, const json::object& user) {
-    return wanted.empty() || moderation_text(user, "id") == wanted ||
-           lower_case(moderation_text(user, "username")).find(wanted) != std::string::npos ||
-           lower_case(moderation_text(user, "global_name")).find(wanted) != std::string::npos;
+    return wanted.empty() || fields::get_text(user, "id") == wanted ||
+           lower_case(fields::get_text(user, "username")).find(wanted) != std::string::npos ||
+           lower_case(fields::get_text(user, "global_name")).find(wanted) != std::string::npos;
 }
 
 }  // namespace
@@ -458,7 +271,7 @@ void ban_row(const PageView& view, const json::object& ban, const User& user, fl
         ImGui::SetCursorScreenPos(after);
     }
     if (r.clicked)
-        view.draft.dialog_slot = BanDetails{.shown_name = shown, .reason = moderation_text(ban, "reason"), .user_id = user.id};
+        view.draft.dialog_slot = BanDetails{.shown_name = shown, .reason = fields::get_text(ban, "reason"), .user_id = user.id};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "discord/model/user.hpp"
 #include "i18n/dates.hpp"
+#include "server_settings/member_table.hpp"
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
@@ -34,6 +35,7 @@ struct MemberSearch {
     std::uint64_t limit = 0;  // 0 reads as the first page's size
     double edited_at = 0;
     std::uint64_t drawn_in_frame = 0;
+    MemberTableFit table;
 };
 
 inline constexpr std::uint64_t kMembersFirstLimit = 250, kMembersMostLimit = 1000;

@@ -13,6 +13,7 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/framed_field.hpp"
+#include "ui/list_labels.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 
@@ -216,13 +217,18 @@ const boost::json::value* loaded_or_status(const PageView& view, std::string_vie
     return nullptr;
 }
 
+ui::FontId nav_item_font() { return ui::default_font(15.5f); }
+
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger) {
     return nav_item(theme, ui::text_memo("nav_texts"), english, selected, danger);
 }
 
 ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::string_view english, bool selected,
                       bool danger) {
-    const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
+    // A label longer than the list is wide takes two rows, past them it ends in "…" (whole in its tooltip).
+    const float width = ui::available_width();
+    const ui::GalleyPtr label = ui::two_row_label(texts, i18n::tr_runtime(english), nav_item_font(), width - 2 * kNavItemInset);
+    const ui::Response r = ui::allocate({width, ui::row_height_for(*label, 32)}, ui::Sense::click);
     space(2);
     ui::pointing_hand_on_hover(r);
     if (!r.visible) return r;  // scrolled out of the page list's view
@@ -233,13 +239,7 @@ ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::strin
                         : selected ? theme.interactive_active
                         : r.hovered ? theme.interactive_hover
                                     : theme.interactive_normal;
-    // A label longer than the row ends in "…", with its whole text as tooltip.
-    const std::string_view label = i18n::tr_runtime(english);
-    const float room = r.max.x - 10 - (r.min.x + 10);
-    ui::GalleyPtr galley = texts.layout(label, ui::default_font(15.5f), colour);
-    if (ui::galley_size(*galley).x > room) galley = ui::layout_one_row(std::string(label), ui::default_font(15.5f), colour, room);
-    const ImVec4 drawn = ui::paint_galley_at(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(), galley);
-    ui::whole_text_tooltip_if_cut(galley, drawn);
+    ui::paint_row_label(list, r.min.x + kNavItemInset, r.center().y, label, colour);
     return r;
 }
 

@@ -84,8 +84,12 @@ void space(float height);
 // failure with "Try Again" (which queues a fresh load).
 const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path);
 
-// One row of the page list; `danger` rows are red. Its text comes from the
-// list's memo ("nav_texts"), or from `texts` when the caller holds it.
+// A page-list row's label: its font, and its inset from each end of the row.
+ui::FontId nav_item_font();
+inline constexpr float kNavItemInset = 10;
+// One row of the page list, as wide as the list; `danger` rows are red. A
+// label longer than that takes two rows. Its text comes from the list's memo
+// ("nav_texts"), or from `texts` when the caller holds it.
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger);
 ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::string_view english, bool selected,
                       bool danger);

@@ -4,6 +4,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -38,6 +42,7 @@
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/list_labels.hpp"
 #include "ui/modal.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/replayed_part.hpp"
@@ -73,11 +78,28 @@ void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, ui::
     draft.tag_page_flags[1] = 0;
 }
 
+// The page list's group headers: the server's name, each group's title.
+ui::FontId group_header_font() { return ui::family_font("bold", 12); }
+
 void nav_group_row(const style::Theme& theme, ui::TextMemo& texts, std::string_view english) {
     nav_separator(theme);
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    ui::galley_widget(texts.layout(i18n::upper_case(i18n::tr_runtime(english)), ui::family_font("bold", 12), theme.text_muted));
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kNavItemInset);
+    ui::galley_widget(texts.layout(i18n::upper_case(i18n::tr_runtime(english)), group_header_font(), theme.text_muted));
     space(4);
+}
+
+struct PageGroup {
+    std::string_view header;
+    std::initializer_list<Page> pages;
+};
+// The server's pages after its first four, in their groups.
+std::span<const PageGroup> server_page_groups() {
+    static const PageGroup groups[] = {{i18n::marked("EXPRESSION"), {kEmoji, kStickers, kSoundboard}},
+                                       {i18n::marked("PEOPLE"), {kMembers, kRoles, kInvites, kAccess}},
+                                       {i18n::marked("APPS"), {kIntegrations}},
+                                       {i18n::marked("MODERATION"), {kSafety, kAuditLog, kBans, kAutoMod}},
+                                       {i18n::marked("COMMUNITY"), {kCommunity, kInsights, kTemplate}}};
+    return groups;
 }
 
 void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
@@ -96,16 +118,7 @@ void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& 
         return std::ranges::any_of(pages, [&](Page p) { return shown(visible, p); });
     };
     entries({kServerProfile, kServerTag, kEngagement, kBoostPerks});
-    struct Group {
-        std::string_view header;
-        std::initializer_list<Page> pages;
-    };
-    const Group groups[] = {{i18n::marked("EXPRESSION"), {kEmoji, kStickers, kSoundboard}},
-                            {i18n::marked("PEOPLE"), {kMembers, kRoles, kInvites, kAccess}},
-                            {i18n::marked("APPS"), {kIntegrations}},
-                            {i18n::marked("MODERATION"), {kSafety, kAuditLog, kBans, kAutoMod}},
-                            {i18n::marked("COMMUNITY"), {kCommunity, kInsights, kTemplate}}};
-    for (const auto& group : groups) {
+    for (const auto& group : server_page_groups()) {
         if (!any(group.pages)) continue;
         nav_group_row(theme, texts, group.header);
         entries(group.pages);
@@ -394,16 +407,39 @@ void fixed_controls(const style::Theme& theme, Draft& draft, Actions& actions, c
 
 // The page list's column is one scroll area whose bar, 6 wide, stays in the
 // margin right of the list, so the bar never covers an entry's label.
-constexpr float kNavListWidth = 192, kNavBarWidth = 6;
+constexpr float kNavBarWidth = 6;
 
-// The page list, its column `side` wide filled to the left edge under the title bar.
-void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, float side, double now) {
+// The page list's width: as wide as its widest label needs, and at most a
+// quarter of the screen; a label longer than that takes two rows.
+float nav_list_width(const Store& store, const Draft& draft, const std::vector<Page>& visible, float screen_width) {
+    ui::TextMemo& texts = ui::text_memo("nav_widths");
+    const bool community = has_feature(store, draft.target_id, "COMMUNITY");
+    std::vector<std::string_view> labels;
+    for (const Page page : visible) labels.push_back(i18n::tr_runtime(page_label(page, community)));
+    for (const std::string_view danger : {i18n::marked("Delete Server"), i18n::marked("Delete Channel"), i18n::marked("Delete Category")})
+        labels.push_back(i18n::tr_runtime(danger));
+    std::vector<std::string> headers;
+    if (draft.target_kind == TargetKind::server) {
+        if (const auto guild = store.guilds.find(draft.target_id); guild != store.guilds.end())
+            headers.push_back(i18n::upper_case(guild->second.name));
+        for (const auto& group : server_page_groups()) headers.push_back(i18n::upper_case(i18n::tr_runtime(group.header)));
+    }
+    const std::vector<std::string_view> header_views(headers.begin(), headers.end());
+    const float most = screen_width / 4;
+    return std::max(ui::width_for_labels(texts, labels, nav_item_font(), 2 * kNavItemInset, kLeastNavListWidth, most),
+                    ui::width_for_labels(texts, header_views, group_header_font(), 2 * kNavItemInset, kLeastNavListWidth, most));
+}
+
+// The page list, its column `layout.side` wide filled to the left edge under
+// the title bar, the list at its right.
+void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft,
+                const FrameLayout& layout, double now) {
     ImGui::SetNextWindowPos({0, 32});
-    ImGui::SetNextWindowSize({side, ImGui::GetIO().DisplaySize.y - 32});
+    ImGui::SetNextWindowSize({layout.side, ImGui::GetIO().DisplaySize.y - 32});
     // 20 from the left edge in the narrowest column; a wider one moves the list
     // right. Its width does not shrink while the bar shows.
-    const float gutter = std::max(side - 218, 0.0f) + 20;
-    ImGui::SetNextWindowContentSize({gutter + kNavListWidth, 0});
+    const float gutter = layout.side - layout.nav_width - kNavBarWidth;
+    ImGui::SetNextWindowContentSize({gutter + layout.nav_width, 0});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kNavBarWidth);
@@ -427,9 +463,11 @@ void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& 
 
 }  // namespace
 
-FrameLayout frame_layout(float left, float right) {
+FrameLayout frame_layout(float left, float right, float nav_width) {
     FrameLayout layout;
-    layout.side = std::max((right - left - 1018) * 0.5f, 0.0f) + 218;
+    layout.nav_width = nav_width;
+    // The list 20 from the screen's left edge and its bar after it, at the least.
+    layout.side = std::max(std::max((right - left - 1018) * 0.5f, 0.0f) + 218, 20 + nav_width + kNavBarWidth);
     layout.content_x = left + layout.side;
     layout.content_width = std::min(std::max(right - layout.content_x - 140, 240.0f), 740.0f);
     return layout;
@@ -466,13 +504,13 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
     // A page dialog still open marks itself again when its page draws it.
     release_dialog_mark();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const FrameLayout layout = frame_layout(0, screen.x);
     const ui::Palette palette = ui::ui_palette(theme);
     // The page list's click changes the page only, never the pages a target shows.
     const std::vector<Page> visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
+    const FrameLayout layout = frame_layout(0, screen.x, nav_list_width(host.store(), draft, visible, screen.x));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
-    nav_column(host, theme, visible, draft, layout.side, now);
+    nav_column(host, theme, visible, draft, layout, now);
 
     // The content column: the open page in one scroll area, the bar and the close control over it.
     ImGui::SetNextWindowPos({layout.content_x, 32});

@@ -7,13 +7,16 @@
 
 namespace kestrava::server_settings {
 
+// The page list's width at the least.
+inline constexpr float kLeastNavListWidth = 192;
 struct FrameLayout {
-    float side = 218;           // the page list's width
+    float side = 218;           // the page list's column, from the screen's left edge
+    float nav_width = kLeastNavListWidth;  // the page list in it, at its right
     float content_x = 218;      // where the content column starts
     float content_width = 660;  // what the pages lay out in
 };
-// For a screen from `left` to `right`.
-FrameLayout frame_layout(float left, float right);
+// For a screen from `left` to `right`, with a page list `nav_width` wide.
+FrameLayout frame_layout(float left, float right, float nav_width = kLeastNavListWidth);
 // Where the close control's ring is centred: beside the page content, inside the screen.
 ImVec2 close_control_centre(const FrameLayout& layout, float screen_right);
 // Whether the page column must start at the top: the open page, or whether a

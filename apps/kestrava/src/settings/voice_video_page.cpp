@@ -29,6 +29,7 @@
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
@@ -375,14 +376,17 @@ void sounds_block(Host& host, const style::Theme& theme) {
         ImGui::PushID(kind);
         const ImVec2 top = ImGui::GetCursorScreenPos();
         const float right = top.x + ImGui::GetContentRegionAvail().x;
-        ui::paint_text(*ImGui::GetWindowDrawList(), {top.x, top.y + 18}, ui::Align2::left_center(), std::string(i18n::tr_contextual(kCueLabels[kind])),
-                       ui::default_font(16), theme.text_normal);
-        bool on = std::ranges::find(local.muted_cues, cue.name) == local.muted_cues.end();
-        ImGui::SetCursorScreenPos({right - 40 - 70, top.y + 8});
-        if (ui::settings::toggle_switch(theme, on).changed) flipped = std::pair{cue.name, !on};
         const auto font = ui::default_font(13);
         const std::string preview(i18n::tr("Preview"));
         const ImVec2 extent = ui::measure(preview, font);
+        // The switch (40 wide) stands left of the Preview link, 70 from the row's end or further for a longer word.
+        const float switch_left = right - std::max(extent.x + 20, 70.0f) - 40;
+        ui::paint_fitted_text(*ImGui::GetWindowDrawList(), {top.x, top.y + 18}, ui::Align2::left_center(),
+                              std::string(i18n::tr_contextual(kCueLabels[kind])), ui::default_font(16), theme.text_normal,
+                              switch_left - 16 - top.x);
+        bool on = std::ranges::find(local.muted_cues, cue.name) == local.muted_cues.end();
+        ImGui::SetCursorScreenPos({switch_left, top.y + 8});
+        if (ui::settings::toggle_switch(theme, on).changed) flipped = std::pair{cue.name, !on};
         const ImVec2 at{right - extent.x, top.y + 18 - extent.y / 2};
         const auto link = ui::interact(at, {at.x + extent.x, at.y + extent.y}, ImGui::GetID("preview"), ui::Sense::click);
         ui::pointing_hand_on_hover(link);

@@ -42,6 +42,7 @@
 #include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
+#include "ui/list_labels.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/svg_image.hpp"
@@ -55,20 +56,52 @@ namespace {
 
 using ui::Color32;
 
-constexpr float kSidebarWidth = 254;
 constexpr float kCardHeight = 56;
-// A sidebar row's highlight ends here; its label ends 8 before, with "…" when longer.
-constexpr float kRowEnd = 224;
 const Color32 kHoverTint{12, 12, 11, 20};
+
+// The sidebar's width, from the window's left edge to the page's: as wide as
+// its widest entry needs in the language shown, at least 254, and at most
+// what leaves the page 560; a label longer than that takes two rows.
+constexpr float kLeastSidebarWidth = 254, kPageRoom = 560;
+// A row's label starts this far right of the row, its icon before it.
+constexpr float kEntryLabelLeft = 44, kSubheadingLabelLeft = 40;
+
+struct Sidebar {
+    float width = kLeastSidebarWidth;
+    // Along a row, from its left edge (13 right of the window's): its highlight ends here, its label 8 before.
+    float row_end() const { return width - 30; }
+    float row_width() const { return width - 26; }
+    float label_room(float label_left) const { return row_end() - 8 - label_left; }
+};
+
+// The sidebar's texts whose widths it is made to fit: the card's "Edit Profiles", the entries, the sections' titles, Log Out.
+Sidebar fitted_sidebar(ui::TextMemo& texts, const WindowRect& r) {
+    std::vector<std::string_view> entries, titles;
+    for (const auto& section : settings_sections()) {
+        if (!section_shown(section)) continue;
+        titles.push_back(i18n::tr_runtime(section.title));
+        for (const auto& entry : section.entries) entries.push_back(i18n::tr_runtime(entry.label));
+    }
+    entries.push_back(i18n::tr("Log Out"));
+    const std::string_view edit[] = {i18n::tr("Edit Profiles")};
+    const float most = r.x1 - r.x0 - kPageRoom;
+    // Past a label: the row's 13 from the window's edge, its label's start, 8 after the label and the row's 30 to the page.
+    const float entry_extra = 13 + kEntryLabelLeft + 8 + 30;
+    return {std::max({ui::width_for_labels(texts, entries, ui::family_font("medium", 16), entry_extra, kLeastSidebarWidth, most),
+                      ui::width_for_labels(texts, titles, ui::default_font(13), 13 + 12 + 8 + 30, kLeastSidebarWidth, most),
+                      // The card's avatar, its gap and the pencil after the text.
+                      ui::width_for_labels(texts, edit, ui::default_font(13), 13 + 60 + 16 + 8 + 13, kLeastSidebarWidth,
+                                           most)})};
+}
 
 ImDrawList& window_list() { return *ImGui::GetWindowDrawList(); }
 
 Color32 tint(std::uint8_t alpha) { return ui::warm_gray(alpha); }
 
-void paint_frame(const WindowRect& r, const style::Theme& theme) {
+void paint_frame(const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
     ImDrawList& list = window_list();
     list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), kWindowRounding);
-    list.AddRectFilled({r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), kWindowRounding,
+    list.AddRectFilled({r.x0, r.y0}, {r.x0 + side.width, r.y1}, ui::imgui(theme.bg_secondary), kWindowRounding,
                        ImDrawFlags_RoundCornersLeft);
     list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), kWindowRounding, 0, 1);
 }
@@ -95,10 +128,10 @@ const std::optional<std::string>& card_avatar_url(const discord::model::User& me
     return kept.url;
 }
 
-void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
     const auto& me = host.store().me;
     if (!me) return;
-    const ImVec2 min{r.x0 + 13, r.y0 + 12}, max{min.x + 228, min.y + kCardHeight};
+    const ImVec2 min{r.x0 + 13, r.y0 + 12}, max{min.x + side.row_width(), min.y + kCardHeight};
     const ui::Response card = ui::interact(min, max, ImGui::GetID("settings_user_card"), ui::Sense::click);
     ui::pointing_hand_on_hover(card);
     ImDrawList& list = window_list();
@@ -123,7 +156,7 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
 }
 
 // The search box.
-void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
     const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8};
     ImDrawList& list = window_list();
     ui::TextEditOptions options;
@@ -133,7 +166,7 @@ void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const styl
     options.colors.hint = theme.text_muted;
     ImGui::SetCursorScreenPos(min);
     const auto field = ui::framed_field("settings_search", host.window().search, options,
-                                        {.width = 220,
+                                        {.width = side.width - 34,
                                          .height = 40,
                                          .padding = {8, 0},
                                          .centre_line = true,
@@ -147,18 +180,19 @@ void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const styl
 }
 
 // The window's frame, the user's card and the search box.
-void head(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
-    paint_frame(r, theme);
-    user_card(host, texts, r, theme);
-    search_box(host, texts, r, theme);
+void head(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
+    paint_frame(r, side, theme);
+    user_card(host, texts, r, side, theme);
+    search_box(host, texts, r, side, theme);
 }
 
 // What the head draws besides ImGui's state; false while the search box holds
 // the keyboard or is to take it.
-bool head_inputs(ui::PartInputs& inputs, Host& host, const WindowRect& r, const style::Theme& theme) {
+bool head_inputs(ui::PartInputs& inputs, Host& host, const WindowRect& r, const Sidebar& side,
+                 const style::Theme& theme) {
     if (host.window().focus_search || !ui::add_resting_edit_inputs(inputs, "settings_search")) return false;
     const auto& state = host.window();
-    inputs.add(r.x0).add(r.y0).add(r.x1).add(r.y1).add(state.search);
+    inputs.add(r.x0).add(r.y0).add(r.x1).add(r.y1).add(side.width).add(state.search);
     inputs.add(state.settings_page == UserSettingsPage::profiles);
     const auto& me = host.store().me;
     inputs.add(me.has_value());
@@ -172,12 +206,12 @@ bool head_inputs(ui::PartInputs& inputs, Host& host, const WindowRect& r, const 
 
 // The head replayed while nothing it shows has changed, the search box does
 // not hold the keyboard and the pointer is elsewhere.
-void replayed_head(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+void replayed_head(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
     ui::ReplayedPart& part = ui::replayed_part("settings_head_part");
-    if (!head_inputs(part.inputs(), host, r, theme)) return head(host, texts, r, theme);
+    if (!head_inputs(part.inputs(), host, r, side, theme)) return head(host, texts, r, side, theme);
     if (part.replay()) return;
     part.begin_recording();
-    head(host, texts, r, theme);
+    head(host, texts, r, side, theme);
     part.end_recording();
 }
 
@@ -187,14 +221,14 @@ std::string search_text(Host& host) {
     return search.empty() ? std::string() : ui::expression::lower_unicode(search);
 }
 
-void separator(const style::Theme& theme) {
+void separator(const Sidebar& side, const style::Theme& theme) {
     ImGui::Dummy({1, 12});
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    window_list().AddLine({at.x + 4, at.y + 0.5f}, {at.x + 224, at.y + 0.5f}, ui::imgui(theme.border), 1);
+    window_list().AddLine({at.x + 4, at.y + 0.5f}, {at.x + side.row_end(), at.y + 0.5f}, ui::imgui(theme.border), 1);
     ImGui::Dummy({1, 12});
 }
 
-void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry,
+void subheading_rows(Host& host, ui::TextMemo& texts, const Sidebar& side, const UserSettingsEntry& entry,
                      const std::vector<MatchingSubheading>& rows, bool selected, std::size_t current,
                      const style::Theme& theme) {
     if (rows.empty()) return;
@@ -203,18 +237,15 @@ void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& e
     const float first_top = ImGui::GetCursorScreenPos().y;
     for (const auto& row : rows) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
+        const bool is_current = selected && row.index == current;
+        const ui::GalleyPtr label =
+            ui::two_row_label(texts, row.text, ui::default_font(15), side.label_room(kSubheadingLabelLeft));
         ImGui::PushID(static_cast<int>(row.index));
-        const ui::Response r = ui::allocate({228, 32}, ui::Sense::click);
+        const ui::Response r = ui::allocate({side.row_width(), ui::row_height_for(*label, 32)}, ui::Sense::click);
         ImGui::PopID();
         ui::pointing_hand_on_hover(r);
-        const bool is_current = selected && row.index == current;
         const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
-        if (r.visible) {
-            const std::string shown = ui::truncate_to_width(row.text, ui::default_font(15), kRowEnd - 8 - 40);
-            const ImVec4 rect = ui::paint_galley_at(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(),
-                                                    texts.layout(shown, ui::default_font(15), colour));
-            if (shown != row.text) ui::whole_text_tooltip(std::string(row.text), rect);
-        }
+        if (r.visible) ui::paint_row_label(window_list(), at.x + kSubheadingLabelLeft, r.center().y, label, colour);
         if (is_current)
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
@@ -230,32 +261,31 @@ void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& e
     ImGui::Dummy({1, 4});
 }
 
-void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2 at, const ui::Response& r,
-                     bool selected, const style::Theme& theme) {
+void paint_entry_row(ui::TextMemo& texts, const Sidebar& side, const UserSettingsEntry& entry,
+                     const ui::GalleyPtr& label, ImVec2 at, const ui::Response& r, bool selected,
+                     const style::Theme& theme) {
     ImDrawList& list = window_list();
     if (selected || r.hovered)
-        list.AddRectFilled({at.x + 4, at.y}, {at.x + kRowEnd, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
+        list.AddRectFilled({at.x + 4, at.y}, {at.x + side.row_end(), r.max.y}, ui::imgui(tint(selected ? 41 : 20)), 8);
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
     nav_icon(texts, entry.icon, colour, {at.x + 22, r.center().y});
-    const auto font = selected ? ui::family_font("medium", 16) : ui::default_font(16);
-    const std::string label(i18n::tr_runtime(entry.label));
-    const std::string shown = ui::truncate_to_width(label, font, kRowEnd - 8 - 44);
-    const ImVec4 rect =
-        ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), texts.layout(shown, font, colour));
-    if (shown != label) ui::whole_text_tooltip(label, rect);
+    ui::paint_row_label(list, at.x + kEntryLabelLeft, r.center().y, label, colour);
 }
 
-void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, std::string_view search,
-               std::size_t current, const style::Theme& theme) {
+void entry_row(Host& host, ui::TextMemo& texts, const Sidebar& side, const UserSettingsEntry& entry,
+               std::string_view search, std::size_t current, const style::Theme& theme) {
     auto& state = host.window();
     const bool selected = entry.page == state.settings_page;
     const ImVec2 at = ImGui::GetCursorScreenPos();
+    const auto font = selected ? ui::family_font("medium", 16) : ui::default_font(16);
+    const ui::GalleyPtr label =
+        ui::two_row_label(texts, i18n::tr_runtime(entry.label), font, side.label_room(kEntryLabelLeft));
     ImGui::PushID(static_cast<int>(entry.page));
-    const ui::Response r = ui::allocate({228, 36}, ui::Sense::click);
+    const ui::Response r = ui::allocate({side.row_width(), ui::row_height_for(*label, 36)}, ui::Sense::click);
     ImGui::PopID();
     ui::pointing_hand_on_hover(r);
     // A row scrolled out of the sidebar's view paints nothing.
-    if (r.visible) paint_entry_row(texts, entry, at, r, selected, theme);
+    if (r.visible) paint_entry_row(texts, side, entry, label, at, r, selected, theme);
     if (r.clicked) {
         state.settings_page = entry.page;
         state.current_section = 0;
@@ -264,8 +294,8 @@ void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, 
     const bool label_hit = !search.empty() && label_matches(search, entry);
     const bool through_subheading = !search.empty() && !label_hit;
     if (selected || through_subheading)
-        subheading_rows(host, texts, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected,
-                        current, theme);
+        subheading_rows(host, texts, side, entry, matching_subheadings(entry, search, search.empty() || label_hit),
+                        selected, current, theme);
 }
 
 // A section's title 12 points in, 13 points high.
@@ -281,7 +311,7 @@ void settings_version_label(ui::TextMemo& texts, Color32 colour) {
 }
 
 // The sidebar's rows; true when Log Out was clicked.
-bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const style::Theme& theme) {
+bool sidebar(Host& host, ui::TextMemo& texts, const Sidebar& side, std::string_view search, const style::Theme& theme) {
     const std::size_t current = host.window().current_section;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     ImGui::Dummy({1, 8});
@@ -290,27 +320,28 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
         if (!section_shown(section)) continue;
         if (std::ranges::none_of(section.entries, [&](const auto& entry) { return entry_matches(search, entry); }))
             continue;
-        if (!first) separator(theme);
+        if (!first) separator(side, theme);
         first = false;
         settings_section_title(texts, section.title, theme.text_muted);
         ImGui::Dummy({1, 6});
         for (const auto& entry : section.entries)
-            if (entry_matches(search, entry)) entry_row(host, texts, entry, search, current, theme);
+            if (entry_matches(search, entry)) entry_row(host, texts, side, entry, search, current, theme);
     }
-    separator(theme);
+    separator(side, theme);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response log_out = ui::allocate({228, 36}, ui::Sense::click);
+    const ui::GalleyPtr label =
+        ui::two_row_label(texts, i18n::tr("Log Out"), ui::default_font(16), side.label_room(kEntryLabelLeft));
+    const ui::Response log_out = ui::allocate({side.row_width(), ui::row_height_for(*label, 36)}, ui::Sense::click);
     ui::pointing_hand_on_hover(log_out);
     if (log_out.hovered) {
         const auto scaled = [](std::uint8_t v) {
             return static_cast<std::uint8_t>(std::clamp(std::lround(v * 0.15), 0L, 255L));
         };
         const Color32 fill{scaled(theme.danger.r), scaled(theme.danger.g), scaled(theme.danger.b), scaled(theme.danger.a)};
-        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
+        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + side.row_end(), log_out.max.y}, ui::imgui(fill), 8);
     }
     nav_icon(texts, "logout", theme.danger, {at.x + 22, log_out.center().y});
-    ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
-                        texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
+    ui::paint_row_label(window_list(), at.x + kEntryLabelLeft, log_out.center().y, label, theme.danger);
     ImGui::Dummy({1, 12});
     settings_version_label(texts, theme.text_muted);
     ImGui::Dummy({1, 16});
@@ -319,25 +350,27 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
 }
 
 // What the sidebar's drawing depends on besides ImGui's state.
-void sidebar_inputs(ui::PartInputs& inputs, Host& host, std::string_view search, const style::Theme& theme) {
+void sidebar_inputs(ui::PartInputs& inputs, Host& host, const Sidebar& side, std::string_view search,
+                    const style::Theme& theme) {
     const auto& state = host.window();
-    inputs.add(search).add(state.settings_page).add(state.current_section).add(i18n::current_language());
+    inputs.add(side.width).add(search).add(state.settings_page).add(state.current_section).add(i18n::current_language());
     inputs.add(ui::context().fonts().atlas_epoch()).add_colours(theme);
 }
 
 // The sidebar replayed while nothing it shows has changed and the pointer is elsewhere.
-bool replayed_sidebar(Host& host, std::string_view search, const style::Theme& theme) {
+bool replayed_sidebar(Host& host, const Sidebar& side, std::string_view search, const style::Theme& theme) {
     ui::ReplayedPart& part = ui::replayed_part("settings_sidebar_part");
-    sidebar_inputs(part.inputs(), host, search, theme);
+    sidebar_inputs(part.inputs(), host, side, search, theme);
     if (part.replay()) return false;
     part.begin_recording();
-    const bool log_out = sidebar(host, ui::text_memo("settings_sidebar_texts"), search, theme);
+    const bool log_out = sidebar(host, ui::text_memo("settings_sidebar_texts"), side, search, theme);
     part.end_recording();
     return log_out;
 }
 
-void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme, bool& close) {
-    ui::paint_galley_at(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(),
+void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side,
+                     const style::Theme& theme, bool& close) {
+    ui::paint_galley_at(window_list(), {r.x0 + side.width + 16, r.y0 + 25}, ui::Align2::left_center(),
                         texts.layout(page_title(host.window().settings_page), ui::family_font("medium", 16),
                                      theme.header_primary));
     const ImVec2 centre{r.x1 - 25, r.y0 + 25};
@@ -353,10 +386,11 @@ void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const
 }
 
 // The title and the close button replayed while the pointer is elsewhere and the title is as recorded.
-void replayed_title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme,
-                              bool& close) {
+void replayed_title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const Sidebar& side,
+                              const style::Theme& theme, bool& close) {
     ui::ReplayedPart& part = ui::replayed_part("settings_title_part");
     part.inputs()
+        .add(side.width)
         .add(r.x0)
         .add(r.y0)
         .add(r.x1)
@@ -367,13 +401,23 @@ void replayed_title_and_close(Host& host, ui::TextMemo& texts, const WindowRect&
         .add_colours(theme);
     if (part.replay()) return;
     part.begin_recording();
-    title_and_close(host, texts, r, theme, close);
+    title_and_close(host, texts, r, side, theme, close);
     part.end_recording();
 }
 
-// The page centred in its column, inside the content's scroll area.
-void content_column(Host& host, float width, float height, const style::Theme& theme) {
-    const PageColumn column = page_column(width);
+// The page's column in a content area `width` wide right of the sidebar: it
+// keeps the place it has beside the narrowest sidebar while a wider one
+// leaves it room, so the page stands where it does in every language.
+PageColumn placed_column(const Sidebar& side, float width) {
+    PageColumn column = page_column(width);
+    const float widened = side.width - kLeastSidebarWidth;
+    const float kept = page_column(width + widened).left_margin - widened;
+    if (kept >= 16 && kept + column.width + 12 <= width) column.left_margin = kept;
+    return column;
+}
+
+// The page in its column, inside the content's scroll area.
+void content_column(Host& host, const PageColumn& column, float height, const style::Theme& theme) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
@@ -388,9 +432,9 @@ void content_column(Host& host, float width, float height, const style::Theme& t
     ImGui::PopStyleVar();
 }
 
-void content(Host& host, const WindowRect& r, const style::Theme& theme) {
+void content(Host& host, const WindowRect& r, const Sidebar& side, const style::Theme& theme) {
     auto& state = host.window();
-    const ImVec2 min{r.x0 + kSidebarWidth, r.y0 + 50}, max{r.x1 - 4, r.y1 - 1};
+    const ImVec2 min{r.x0 + side.width, r.y0 + 50}, max{r.x1 - 4, r.y1 - 1};
     const float width = max.x - min.x, height = max.y - min.y;
     state.tracking.positions.clear();
     ImGui::SetCursorScreenPos(min);
@@ -400,7 +444,7 @@ void content(Host& host, const WindowRect& r, const style::Theme& theme) {
     options.max_height = height;
     options.min_scrolled_size = {width, height};
     ui::settings::set_section_tracking(&state.tracking);
-    ui::scroll_area(id, options, [&] { content_column(host, width, height, theme); });
+    ui::scroll_area(id, options, [&] { content_column(host, placed_column(side, width), height, theme); });
     ui::settings::set_section_tracking(nullptr);
     if (!ui::settings::pending_section_jump(state.tracking)) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
 }
@@ -449,17 +493,19 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     ui::area(kWindowArea, {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ui::TextMemo& texts = ui::text_memo("settings_window_texts");
-        replayed_head(host, texts, rect, theme);
+        const Sidebar side = fitted_sidebar(ui::text_memo("settings_sidebar_widths"), rect);
+        replayed_head(host, texts, rect, side, theme);
         const std::string search = search_text(host);
         const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
         ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
         ui::ScrollAreaOptions sidebar_options;
-        sidebar_options.width = 237;
+        sidebar_options.width = side.width - 17;
         sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
-        sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
-        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = replayed_sidebar(host, search, theme); });
-        replayed_title_and_close(host, texts, rect, theme, close);
-        content(host, rect, theme);
+        sidebar_options.min_scrolled_size = {side.width - 17, rect.y1 - 1 - sidebar_top};
+        ui::scroll_area("settings_sidebar", sidebar_options,
+                        [&] { log_out = replayed_sidebar(host, side, search, theme); });
+        replayed_title_and_close(host, texts, rect, side, theme, close);
+        content(host, rect, side, theme);
         write_pending_plugin_save(host.window(), close || host.window().settings_page != UserSettingsPage::plugins,
                                   ImGui::GetTime());
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});

@@ -43,6 +43,8 @@ public:
 
     // What was drawn since the last call: after each frame, that frame's texts.
     static std::vector<Drawn> take() { return std::exchange(seen(), {}); }
+    // The same, left in place for what reads them next.
+    static const std::vector<Drawn>& so_far() { return seen(); }
 
     // The last drawing of `text` among `drawn`.
     static const Drawn* find(const std::vector<Drawn>& drawn, std::string_view text) {

@@ -351,9 +351,10 @@ TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
         return kestrava::settings::language_display(kestrava::i18n::current_language_code().value_or("en-US"));
     };
     const auto heading = [&] { return std::string(kestrava::i18n::tr("Select a Language")); };
-    // A text drawn where the drop-down showed its choice, not a row of its list.
+    // A text drawn on the line where the drop-down showed its choice, not a row
+    // of its list (the page moves sideways with the sidebar's width in the language).
     const auto in_drop_down = [&](const std::optional<ImVec4>& drawn) {
-        return drawn && shown && std::abs(drawn->y - shown->y) < 4 && std::abs(drawn->x - shown->x) < 4;
+        return drawn && shown && std::abs(drawn->y - shown->y) < 4;
     };
     run_settings_scene(
         {.picture = "kestrava-settings-language-ro",

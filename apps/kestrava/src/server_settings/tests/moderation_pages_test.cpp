@@ -1,8 +1,10 @@
 // The moderator's pages: the member search's timing, body and paging, the
-// join method cell, and the ban list's search and revokes.
+// join method cell, the member table's column widths, and the ban list's
+// search and revokes.
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include "server_settings/member_table.hpp"
 #include "server_settings/moderation_pages.hpp"
 
 #include <chrono>
@@ -91,6 +93,32 @@ TEST(MemberSearch, DateCellsOnBothClocks) {
     kestrava::i18n::set_24_hour(was_24_hour);
     EXPECT_EQ(ss::member_date_texts(std::numeric_limits<std::int64_t>::max(), clock), (std::pair<std::string, std::string>{}))
         << "outside the calendar";
+}
+
+// Columns that fit keep their texts' widths and share what is left in
+// proportion; too many for the table give way widest first, to one width,
+// never below their least.
+TEST(MemberTable, ColumnsSizedByTheirTexts) {
+    using Need = ss::ColumnNeed;
+    struct Case {
+        const char* name;
+        std::vector<Need> needs;
+        float width;
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {"they fit exactly", {{100, 50}, {200, 50}}, 300, {100, 200}},
+        {"room left shared in proportion", {{100, 50}, {200, 50}}, 600, {200, 400}},
+        {"the widest gives way first", {{100, 50}, {300, 50}}, 300, {100, 200}},
+        {"the two widest cut to one width", {{100, 50}, {300, 50}, {250, 50}}, 400, {100, 150, 150}},
+        {"none below its least", {{100, 90}, {300, 50}, {250, 200}}, 400, {100, 100, 200}},
+        {"all at their least when even that is too wide", {{100, 80}, {300, 80}}, 100, {80, 80}},
+    };
+    for (const Case& c : cases) {
+        const auto widths = ss::fitted_column_widths(c.needs, c.width);
+        ASSERT_EQ(widths.size(), c.widths.size()) << c.name;
+        for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.widths[i], 1.0f) << c.name << ", column " << i;
+    }
 }
 
 TEST(BanSearch, WhichBansMatch) {

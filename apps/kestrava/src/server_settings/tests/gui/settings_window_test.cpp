@@ -28,6 +28,7 @@
 
 #include "../../../../tests/gui/drawn_texts.hpp"
 #include "../../../../tests/gui/field_corners.hpp"
+#include "../../../../tests/gui/overflow_watch.hpp"
 #include "../../../../tests/gui/person_walk.hpp"
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
@@ -982,15 +983,23 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannelsAndTheRevokingCross) {
     });
 }
 
-// A cell's text longer than its column ends in "…" before the column's
-// 8-point gap: the table spans 389 to 1129 here, the first member's join
-// method detail ("The server's custom invite") ends its column at 958.
+// A cell's text longer than its column wraps in it, whole: the first
+// member's join method detail ("The server's custom invite") ends before the
+// roles column, and nothing is drawn beyond its box or cut.
 TEST(ServerSettingsWindow, MembersOfAModerator) {
-    bool letters_at_column_end = true;
+    window_test::DrawnTexts texts;
+    window_test::OverflowWatch overflow;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    std::string cut;
     run_service_scene({.picture = "kestrava-ss-members",
                .open = open_as_moderator("MEMBERS"),
-               .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
+               .step = [&](App&, int, SDL_Point&) { shown = window_test::DrawnTexts::take(); },
+               .check_picture = [&](const ondrel::image::ColorImage&) {
+                   const auto* detail = window_test::DrawnTexts::find(shown, "The server's custom invite");
+                   const auto* roles = window_test::DrawnTexts::find(shown, "ROLES");
+                   ASSERT_TRUE(detail && roles) << "the first member's join method and the roles' title";
+                   EXPECT_LT(detail->rect.z, roles->rect.x) << "the detail ends before the roles column";
+                   cut = window_test::OverflowWatch::faults();
                },
                .check_service = [](window_test::RealBackendScene& service) {
                    const auto searches = service.requests_to("POST", "/api/v9/guilds/10/members-search");
@@ -998,7 +1007,7 @@ TEST(ServerSettingsWindow, MembersOfAModerator) {
                    EXPECT_EQ(json::parse(searches[0].body),
                              json::parse(R"({"limit":250,"sort":1,"or_query":{},"and_query":{}})"));
                }});
-    EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
+    EXPECT_EQ(cut, "") << "drawn beyond their box or cut";
 }
 
 // The member table in Portuguese: its column titles, join methods and the
