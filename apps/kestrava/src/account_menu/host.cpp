@@ -7,6 +7,7 @@
 
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
+#include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/popup_named.hpp"
@@ -159,7 +160,7 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         over = orbs_popup_area(in.theme, *state.flags.submenu_anchor, *in.orbs, store_tab).hovered || over;
     if (store_tab) return {.kind = Choice::Kind::store_page, .id = {}, .status = {}, .store_tab = *store_tab};
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    return choose(state.flags, switched, ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false), pressed && !over,
+    return choose(state.flags, switched, ui::escape_pressed(), pressed && !over,
                   in.frame - state.opened_frame);
 }
 

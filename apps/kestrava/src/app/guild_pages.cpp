@@ -255,7 +255,7 @@ void message_selection_step(App& app, Id channel) {
     const ImGuiIO& io = ImGui::GetIO();
     pick.active = pages::selection_mode(io.KeyCtrl, io.KeyShift, io.KeyAlt);
     if (pick.picked.empty()) return;
-    if (ui::key_pressed(ImGuiKey_Escape)) {
+    if (ui::escape_pressed()) {
         chat::consume_key(ImGuiKey_Escape);
         pick.picked.clear();
         return;

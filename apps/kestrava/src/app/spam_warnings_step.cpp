@@ -25,7 +25,7 @@ void spam_warnings_step(App& app, const FrameSteps&) {
     // Centred at the top of the window, 52 points down.
     ui::AreaOptions top_centre;
     top_centre.pivot = {0.5f, 0};
-    top_centre.holds_keyboard = false;
+    top_centre.keyboard = ui::Keyboard::never;
     ui::area("spam_warnings", {ImGui::GetIO().DisplaySize.x / 2, 52}, top_centre,
              [&] { chat::spam_warning_cards(warnings, ui::current_ui_palette()); });
 }

@@ -13,6 +13,7 @@
 #include "app/popup_message.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/threads_popup_view.hpp"
+#include "ui/keys.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -25,7 +26,7 @@ bool popup_closes(std::uint64_t opened_pass, const ImVec4& rect) {
     return hosts::pins_popup_closes({.pass = static_cast<std::uint64_t>(ImGui::GetFrameCount()),
                                      .opened_pass = opened_pass,
                                      .pressed_outside = pressed_outside(rect),
-                                     .escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)});
+                                     .escape = ui::escape_pressed()});
 }
 
 void threads_popup_step(App& app, const FrameSteps& frame) {

@@ -78,7 +78,7 @@ hosts::StreamCardResult stream_card_area(const hosts::StreamCardView& view) {
     const ImVec2 size{kStreamCardWidth + 2 * kStreamCardMargin, stream_card_height(view.activity.has_value())};
     bool tick = false;
     ui::AreaOptions hover_card;
-    hover_card.holds_keyboard = false;
+    hover_card.keyboard = ui::Keyboard::never;
     const auto area = ui::area("##stream_card", {view.row.right + 8, view.row.top}, hover_card, [&] {
         const auto r = ui::allocate(size, ui::Sense::hover);
         auto& list = *ImGui::GetWindowDrawList();

@@ -16,6 +16,7 @@
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
@@ -199,7 +200,7 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
         }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) { ui::paint_panel(list, min, max, frame.look); });
     });
     ++frames_open_;
-    const bool escape = consume_key(ImGuiKey_Escape);
+    const bool escape = ui::escape_pressed() && consume_key(ImGuiKey_Escape);
     // The rows are a child region: the pointer over them is inside the menu's rectangle, not over its area.
     const bool outside = frames_open_ > 2 && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1)) &&
                          !menu.contains(ImGui::GetIO().MousePos);

@@ -108,7 +108,7 @@ std::optional<std::size_t> completion_popup(const Completions& completions, std:
     std::optional<std::size_t> accepted;
     ui::AreaOptions options;
     options.constrain_to_screen = false;
-    options.holds_keyboard = false;  // the composer keeps typing while it lists the suggestions
+    options.keyboard = ui::Keyboard::never;  // the composer keeps typing while it lists the suggestions
     ui::area("composer_completion", {rect.x, rect.y}, options, [&] {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 min{rect.x, rect.y}, max{rect.z, rect.w};

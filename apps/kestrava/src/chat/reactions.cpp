@@ -56,7 +56,7 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const ImVec2 at{(pill.min.x + pill.max.x) / 2 - kCardWidth / 2, pill.min.y - 8 - height};
     ui::AreaOptions hover_card;
     hover_card.order = ui::Order::tooltip;
-    hover_card.holds_keyboard = false;
+    hover_card.keyboard = ui::Keyboard::never;
     ui::area(area_id, at, hover_card, [&] {
         const ImVec4 card = framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4},
                                         kCardWidth, [&](float) {

@@ -14,6 +14,7 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 
 namespace kestrava::chat {
@@ -141,7 +142,7 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
     if (body.services.request_once) body.services.request_once(request.key, request.path);
 
     const WindowSize size = reactions_window_size(screen.x, screen.y);
-    bool close = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    bool close = ui::escape_pressed();
     const ImVec2 at{(screen.x - size.width) / 2, (screen.y - size.height) / 2};
     // The backdrop is a layer of its own under the window and over
     // everything else: it dims the screen and takes the pointer, so the

@@ -20,6 +20,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -160,7 +161,7 @@ void select_popup(MessageView& view, const Message& message, const Component& c,
     ImGui::End();
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);
-    if (outside_click || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+    if (outside_click || ui::escape_pressed()) {
         view.actions.push_back({ChatAction::ToggleSelect{c.custom_id.value_or(""), message.id}});
     }
 }

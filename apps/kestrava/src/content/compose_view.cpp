@@ -217,7 +217,7 @@ void apps_rail(const ui::Palette& palette, ImVec4 rect, const AppsRailColours& c
     constexpr Color32 kHoverFill{12, 12, 11, 20};
     ui::AreaOptions options;
     options.constrain_to_screen = false;
-    options.holds_keyboard = false;  // the composer keeps typing while it lists the commands
+    options.keyboard = ui::Keyboard::never;  // the composer keeps typing while it lists the commands
     ui::area("composer_slash", {rect.x, rect.y}, options, [&] {
         ImDrawList& draw = *ImGui::GetWindowDrawList();
         draw.AddRectFilled({rect.x, rect.y}, {rect.z, rect.w}, ui::imgui(colours.background), 8);

@@ -12,9 +12,9 @@
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
 #include "ui/close_glyph.hpp"
+#include "ui/keys.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
-#include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
 #include "ui/tooltip.hpp"
@@ -24,6 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using discord::http::Duration;
+
+constexpr const char* kRequestLogWindow = "##request_log";
 
 constexpr style::Colour kRed = style::Colour::from_rgb(0xF2, 0x3F, 0x43);
 constexpr style::Colour kGreen = style::Colour::from_rgb(0x23, 0xA5, 0x5A);
@@ -217,9 +219,8 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
         .first_size = {820, 480}, .min_size = {560, 280}, .padding = {16, 16}, .grip = ui::imgui(theme.text_muted)};
     overlays::FrameLook look = overlays::floating_look(theme);
     look.border = ui::modal_stroke(theme.light);
-    overlays::movable_window("##request_log", sizing, look, [&] {
-        // A tool window beside the work: on top, but the keyboard stays with what the person types in.
-        ui::join_layers(ui::Order::foreground, false);
+    overlays::movable_window(kRequestLogWindow, sizing, look, [&] {
+        if (ui::escape_pressed_for(kRequestLogWindow)) view.open = false;
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const float left = ImGui::GetCursorScreenPos().x;
         const float right = left + ImGui::GetContentRegionAvail().x;

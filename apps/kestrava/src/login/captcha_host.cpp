@@ -8,6 +8,7 @@
 #include "login/draw_text.hpp"
 #include "login/login_page_messages.hpp"
 #include "login/web_engine.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "util/log.hpp"
 
@@ -122,7 +123,7 @@ void CaptchaHost::frame(const ShellHooks& hooks, std::uint64_t parent_window, fl
     const auto layout = captcha_layout(screen.x, screen.y);
     // Escape cancels whether the window or the page has the keyboard.
     const bool cancel = dialog(layout, flow.error, palette) ||
-                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) || escape_pressed_->exchange(false);
+                        ui::escape_pressed() || escape_pressed_->exchange(false);
     // An answer that came with a Cancel in the same frame is sent all the same.
     take_answer(hooks);
     if (!flow.open()) return;

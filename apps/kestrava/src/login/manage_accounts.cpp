@@ -10,6 +10,7 @@
 #include "login/draw_text.hpp"
 #include "login/login_screen.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 
@@ -230,7 +231,7 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
     }
 
     carry_out(dialog, state, hooks, action,
-              {.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)),
+              {.escape = ui::escape_pressed(),
                .pressed_outside_menu = dialog.menu_for && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !menu_clicked,
                .backdrop = backdrop,
                .current = current},

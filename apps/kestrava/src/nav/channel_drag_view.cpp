@@ -3,6 +3,7 @@
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "style/theme.hpp"
+#include "ui/keys.hpp"
 
 namespace kestrava::nav {
 
@@ -40,7 +41,7 @@ void channel_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& 
     }
     const ImGuiIO& io = ImGui::GetIO();
     const bool released = ImGui::IsMouseReleased(0) || ImGui::IsMouseReleased(1) || ImGui::IsMouseReleased(2);
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool escape = ui::escape_pressed();
     if (escape || (!io.MouseDown[0] && !released)) {
         state.channel_drag.reset();
         return;

@@ -6,6 +6,7 @@
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
 #include "ui/buttons.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/popup_place.hpp"
 #include "ui/quick_reaction_row.hpp"
@@ -50,7 +51,7 @@ bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImV
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     const std::optional<ImVec2> pointer =
         ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool escape = ui::escape_pressed();
     return menu_closes(chosen, ui::context().pass(), opened_pass, pressed, pointer, rects, escape);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/context.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
@@ -505,7 +506,7 @@ void draw_events_popup(const NavFrame& frame, NavPanelState& state, NavActions& 
             event_list(frame, popup, actions, inputs, width);
         ImGui::PopStyleVar();
     });
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) actions.close_events = true;
+    if (ui::escape_pressed()) actions.close_events = true;
     const bool backdrop_clicked = backdrop && !list_was_open;
     if (backdrop_clicked && !wizard_open && popup.opened_pass + 1 < ui::context().pass()) actions.close_events = true;
 }

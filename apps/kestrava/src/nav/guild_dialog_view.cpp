@@ -20,6 +20,7 @@
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
@@ -522,7 +523,7 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
     if (dialog.kind == Kind::privacy && !inputs.account_settings) actions.repaint_within(std::chrono::milliseconds(16));
     if (dialog.kind == Kind::security_actions && dialog.pause_invites == kPauseUnknown)
         actions.repaint_within(std::chrono::milliseconds(16));
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool escape = ui::escape_pressed();
     const bool pressed_outside = backdrop && !list_was_open && ui::context().pass() > dialog.opened_pass + 1;
     if (close || escape || pressed_outside)
         state.guild_dialog.reset();

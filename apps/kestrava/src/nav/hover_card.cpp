@@ -79,7 +79,7 @@ void rail_tooltip(const ui::Response& tile, const style::Theme& theme, const std
     const float height = previous ? previous->w - previous->y : 40.0f;
     ui::AreaOptions options;
     options.order = ui::Order::tooltip;
-    options.holds_keyboard = false;
+    options.keyboard = ui::Keyboard::never;
     ui::area(kCardId, {anchor.x, anchor.y - height / 2}, options, [&] {
         framed({12, 8}, 0, [&] {
             ui::label(title, ui::family_font("proportional", 16), theme.header_primary);

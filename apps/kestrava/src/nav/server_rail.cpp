@@ -15,6 +15,7 @@
 #include "nav/tiles.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/keys.hpp"
 #include "ui/text.hpp"
 #include "ui/person.hpp"
 #include "ui/scroll_area.hpp"
@@ -307,7 +308,7 @@ float rail_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& ac
                             : std::ranges::any_of(store.folders, [&](const auto& f) { return f.id == drag.id; });
     const ImGuiIO& io = ImGui::GetIO();
     if (!exists || !ImGui::IsMousePosValid(&io.MousePos) ||
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        ui::escape_pressed()) {
         state.rail_drag.reset();
         return 0;
     }

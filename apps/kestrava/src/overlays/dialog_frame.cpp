@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/colors.hpp"
+#include "ui/layers.hpp"
 #include "ui/modal.hpp"
 
 namespace kestrava::overlays {
@@ -146,6 +147,7 @@ WindowRect movable_window(std::string_view id, const MovableSizing& sizing, cons
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, sizing.padding);
     ImGui::Begin(name.c_str(), nullptr, kMovable);
     ImGui::PopStyleVar();
+    ui::join_layers(ui::Order::foreground, ui::Keyboard::from_press);
     const WindowRect rect = framed_content(look, FrameReach::window_edges, content);
     move_and_resize_handles(*ImGui::GetCurrentWindow(), sizing);
     paint_resize_grip(*ImGui::GetWindowDrawList(), rect.max, sizing.grip);

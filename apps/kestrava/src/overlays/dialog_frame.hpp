@@ -49,7 +49,9 @@ struct MovableSizing {
 
 // A floating window `id` framed by `look` that the person moves by dragging
 // its title row and resizes from its lower right corner, down to
-// `min_size`; it keeps its place and size until the program ends.
+// `min_size`; it keeps its place and size until the program ends. It stands
+// in front beside the work: the keyboard and Escape are its own once a press
+// lands in it, until a press elsewhere.
 WindowRect movable_window(std::string_view id, const MovableSizing& sizing, const FrameLook& look,
                           const std::function<void()>& content);
 

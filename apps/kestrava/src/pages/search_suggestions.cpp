@@ -175,7 +175,7 @@ PopupReport search_suggestions_popup(ImVec2 at, const style::Theme& theme, std::
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoMove);
     ImGui::PopStyleVar(2);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    ui::join_layers(ui::Order::foreground, false);  // the search field keeps typing while it lists them
+    ui::join_layers(ui::Order::foreground, ui::Keyboard::never);  // the search field keeps typing while it lists them
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 max{at.x + size.x, at.y + size.y};
     for (int i = 3; i > 0; --i)  // a soft shadow below

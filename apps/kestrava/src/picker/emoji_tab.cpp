@@ -15,6 +15,7 @@
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
@@ -70,7 +71,7 @@ bool skin_tone_list(const PickerColors& colors, const Rect& button, ImVec2 panel
     AreaOptions over_grid;
     over_grid.sublayer_of = current_layer();
     over_grid.constrain_to_screen = false;
-    over_grid.holds_keyboard = false;
+    over_grid.keyboard = ui::Keyboard::never;
     bool chose = false;
     area("expr_skin_tone_list", panel_min, over_grid, [&] {
         ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -117,7 +118,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         const bool outside = pointer.x < panel_min.x || pointer.x > panel_max.x || pointer.y < panel_min.y ||
                              pointer.y > panel_max.y;
-        if (chose || (ImGui::IsMouseClicked(0) && outside) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        if (chose || (ImGui::IsMouseClicked(0) && outside) || ui::escape_pressed()) {
             memory.skin_tone_open = false;
             context().request_repaint();
         }

@@ -65,7 +65,7 @@ void hanging_tooltip(std::uint32_t badge_id, ImVec2 hovered_min, ImVec2 hovered_
     const float left = std::clamp(centre - kFrameWidth / 2, 0.0f, std::max(screen - kFrameWidth, 0.0f));
     ui::AreaOptions options;
     options.order = ui::Order::tooltip;
-    options.holds_keyboard = false;
+    options.keyboard = ui::Keyboard::never;
     options.pivot = {0, 1};
     const std::string id = fmt::format("badge_tooltip{}", badge_id);
     // The arrow hangs 7 below the frame: room for it inside the area.

@@ -340,7 +340,7 @@ namespace {
 ui::AreaOptions on_top() {
     ui::AreaOptions options;
     options.order = ui::Order::tooltip;
-    options.holds_keyboard = false;
+    options.keyboard = ui::Keyboard::never;
     return options;
 }
 
@@ -588,7 +588,7 @@ profiles::CustomiseReport badge_customiser(const BadgeCustomiserInputs& in) {
         // Above the panel's layer, and so above its backdrop.
         ui::AreaOptions above;
         above.sublayer_of = panel_layer;
-        above.holds_keyboard = false;
+        above.keyboard = ui::Keyboard::never;
         ui::area("##badges_unsaved", {bar.x, bar.y}, above, [&] { badges_unsaved_bar(in.theme, bar.width, in.state.saving, report); });
     }
     // An open menu takes Escape and the outside click first.

@@ -16,6 +16,7 @@
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "util/base64.hpp"
 
@@ -121,8 +122,10 @@ void settings_window_step(Host& host, const style::Theme& theme) {
     std::optional<ui::DimCover> cover;
     if (theme.bg_primary.a == 255) cover = ui::DimCover{{rect.x0, rect.y0}, {rect.x1, rect.y1}, kWindowRounding};
     ui::modal_backdrop("settings_dim", 0xAA, cover);
-    // The press that opened the window (the account panel's gear lies outside it) doesn't close it.
-    if (!blocked && !just_opened) close = close || ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1});
+    // The press that opened the window (the account panel's gear lies outside it) doesn't close it, nor
+    // one on a floating window in front (the request log moved past the window's edge): that takes the keyboard.
+    if (!blocked && !just_opened)
+        close = close || (ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1}) && !ui::keyboard_covered(kWindowArea));
     window(host, rect, theme, close);
     if (close) close_settings(state);
 }

@@ -26,6 +26,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/key_cap.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/keys.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
@@ -469,7 +470,7 @@ void push_to_talk_shortcut(Host& host, const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
     auto& recording = host.window().voice.capturing_key;
     if (recording) {
-        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        if (ui::escape_pressed()) {
             recording = false;
         } else if (const auto code = pressed_push_to_talk_key(); code != 0) {
             prefs.ptt_key = code;

@@ -10,6 +10,7 @@
 #include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tile_popup.hpp"
@@ -124,7 +125,7 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     const bool clicked = io.MouseReleased[ImGuiMouseButton_Left] || io.MouseReleased[ImGuiMouseButton_Right];
     const bool on_button = r.contains(io.MousePos);
     if ((clicked && !area_response.contains(io.MousePos) && !on_button) ||
-        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        ui::escape_pressed())
         if (ctx.is_popup_open(popup_id)) ctx.set_open_popup(std::nullopt);
     return result;
 }

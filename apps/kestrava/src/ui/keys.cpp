@@ -1,6 +1,7 @@
 #include "ui/keys.hpp"
 
 #include "ui/context.hpp"
+#include "ui/keyboard_owner.hpp"
 #include "ui/layers.hpp"
 
 namespace kestrava::ui {
@@ -15,7 +16,11 @@ bool consume_key(ImGuiKey key) {
     return true;
 }
 
-bool escape_pressed_for(std::string_view id) { return escape_pressed() && !(has_context() && keyboard_covered(id)); }
+bool escape_pressed() { return key_pressed(ImGuiKey_Escape) && (!has_context() || front_has_keyboard()); }
+
+bool escape_pressed_for(std::string_view id) {
+    return key_pressed(ImGuiKey_Escape) && !(has_context() && keyboard_covered(id));
+}
 
 float page_key_delta() {
     const int presses = has_context() ? context().take_page_presses() : 0;

@@ -10,11 +10,13 @@ namespace kestrava::ui {
 
 inline bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
-// Escape closes the dialog or pop-up that reads it on this frame.
-inline bool escape_pressed() { return key_pressed(ImGuiKey_Escape); }
-// Escape pressed on this frame for the window or area `id`: none while a layer
-// in front of it holds the keyboard (a menu or drop-down opened from it takes
-// the press, and only that closes).
+// Escape pressed on this frame for what stands in front: the topmost window,
+// dialog, pop-up or menu, or the panels when none stands there; none while a
+// floating window in front of it has the keyboard (ui/keyboard_owner.hpp).
+bool escape_pressed();
+// Escape pressed on this frame for the window or area `id`: none while keys
+// miss it (a menu or drop-down opened from it takes the press, and only that
+// closes; a floating window pressed in takes it from the window behind).
 bool escape_pressed_for(std::string_view id);
 
 // Takes a press of `key` out of this frame's input so that

@@ -21,8 +21,9 @@ namespace {
 struct LayerPlan {
     std::vector<std::pair<ImGuiWindow*, Order>> windows;
     std::vector<std::pair<ImGuiWindow*, ImGuiWindow*>> sublayers;  // (child, parent)
-    std::vector<ImGuiWindow*> passive;                             // in front, leaving the keyboard below
-    bool keys_held_back = false;  // a shell panel was told that a layer in front holds the keyboard
+    // Those in front that take the keyboard otherwise than as they open.
+    std::vector<std::pair<ImGuiWindow*, Keyboard>> keyboards;
+    bool keys_held_back = false;  // a shell panel was told that keys miss it
     int frame = -1;
 };
 
@@ -36,19 +37,13 @@ LayerPlan& plan() {
     return p;
 }
 
-// The layers in front and above, from one ordering to the next: when each
-// opened, and how the last ordering stacked them, bottom to top.
+// The layers in front and above, from one ordering to the next: when each opened.
 struct LayerStack {
     struct Opened {
         std::uint64_t ordering = 0;  // the ordering it opened in
         std::uint64_t seen = 0;      // the last ordering that found it
     };
     std::unordered_map<Id, Opened> opened;
-    struct Stacked {
-        Id id = 0;
-        bool holds_keyboard = true;
-    };
-    std::vector<Stacked> stacked;
     std::uint64_t ordering = 0;
     std::uint64_t openings = 0;  // layers in front holding the keyboard that opened, counted
 };
@@ -131,7 +126,7 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
     }
     auto& p = plan();
     p.windows.emplace_back(window, options.order);
-    if (!options.holds_keyboard) p.passive.push_back(window);
+    if (options.keyboard != Keyboard::from_opening) p.keyboards.emplace_back(window, options.keyboard);
     if (options.sublayer_of)
         for (const auto& [w, order] : p.windows)
             if (w->ID == options.sublayer_of->id) p.sublayers.emplace_back(window, w);
@@ -156,11 +151,11 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
     return area(id, {0, 0}, options, content);
 }
 
-void join_layers(Order order, bool holds_keyboard) {
+void join_layers(Order order, Keyboard keyboard) {
     ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
     auto& p = plan();
     p.windows.emplace_back(window, order);
-    if (!holds_keyboard) p.passive.push_back(window);
+    if (keyboard != Keyboard::from_opening) p.keyboards.emplace_back(window, keyboard);
 }
 
 LayerId current_layer() {
@@ -226,17 +221,12 @@ std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack
     return out;
 }
 
-// Whether a layer in front holding the keyboard lies over `id` (any, for a base layer).
-bool covered(Id id, bool base) {
-    const auto& stacked = stack().stacked;
-    auto above = stacked.begin();
-    if (!base) {
-        const auto at = std::ranges::find(stacked, id, &LayerStack::Stacked::id);
-        if (at == stacked.end()) return false;
-        above = at + 1;
-    }
-    return std::any_of(above, stacked.end(), [](const LayerStack::Stacked& layer) { return layer.holds_keyboard; });
+Keyboard keyboard_of(const LayerPlan& p, const ImGuiWindow* window) {
+    const auto entry = std::ranges::find(p.keyboards, window, &std::pair<ImGuiWindow*, Keyboard>::first);
+    return entry == p.keyboards.end() ? Keyboard::from_opening : entry->second;
 }
+
+bool base_order(Order order) { return order == Order::background || order == Order::middle; }
 
 }  // namespace
 
@@ -260,18 +250,19 @@ void order_layers() {
     on_top.insert(on_top.end(), above.begin(), above.end());
     on_top.insert(on_top.end(), popups.begin(), popups.end());
     for (ImGuiWindow* w : popups) note_shown(s, w->ID);
-    std::vector<LayerStack::Stacked> stacked;
+    std::vector<StackedLayer> stacked;
     for (ImGuiWindow* w : on_top) {
         ImGui::BringWindowToDisplayFront(w);
-        const bool holds_keyboard = std::ranges::find(p.passive, w) == p.passive.end();
-        stacked.push_back({w->ID, holds_keyboard});
+        const Keyboard keyboard = keyboard_of(p, w);
+        stacked.push_back({w->ID, keyboard});
         // What opens in front: a pop-up, menu or dialog, not a tooltip or a passing card.
-        if (holds_keyboard && order_of(w) != Order::tooltip && s.opened[w->ID].ordering == s.ordering) ++s.openings;
+        if (keyboard != Keyboard::never && order_of(w) != Order::tooltip && s.opened[w->ID].ordering == s.ordering)
+            ++s.openings;
     }
-    s.stacked = std::move(stacked);
-    // What stood in front when a panel was drawn has gone by now (a pop-up
+    restack_keyboard(std::move(stacked));
+    // What had the keyboard when a panel was drawn has gone by now (a pop-up
     // that closed itself last pass): what was typed meanwhile is the panel's.
-    if (p.keys_held_back && has_context() && !covered(0, true)) context().keep_text_input();
+    if (p.keys_held_back && !keys_miss(kPanels)) context().keep_text_input();
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
     std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
 }
@@ -283,9 +274,8 @@ bool keyboard_covered() {
     const ImGuiWindow* current = g.CurrentWindow;
     if (!current || fallback_window(g, current->RootWindow)) return false;
     const ImGuiWindow* root = current->RootWindow;
-    const Order order = order_of(root);
-    const bool base = order == Order::background || order == Order::middle;
-    const bool answer = covered(root->ID, base);
+    const bool base = base_order(order_of(root));
+    const bool answer = keys_miss(base ? kPanels : root->ID);
     if (answer && base) plan().keys_held_back = true;
     return answer;
 }
@@ -294,8 +284,7 @@ bool keyboard_covered(std::string_view id) {
     const std::string name(id);
     const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
     if (!window) return false;
-    const Order order = order_of(window);
-    return covered(window->ID, order == Order::background || order == Order::middle);
+    return keys_miss(base_order(order_of(window)) ? kPanels : window->ID);
 }
 
 // ImGui's implicit "Debug" window, still open until the end of the frame;

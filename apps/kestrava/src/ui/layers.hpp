@@ -5,8 +5,9 @@
 // made. The foreground is the stack of what stands in front of them (every
 // window, dialog, pop-up and menu, and any window that joined no order): what
 // opened last lies on top, whoever opened it, and a sub-layer lies above its
-// parent; it takes the pointer, the keyboard and Escape. Also the copy of a
-// layer's finished shapes, which may be rewritten after layout.
+// parent; it takes the pointer. Which layer has the keyboard and Escape is
+// ui/keyboard_owner.hpp's rule. Also the copy of a layer's finished shapes,
+// which may be rewritten after layout.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include <imgui/imgui.h>
 
+#include "ui/keyboard_owner.hpp"
 #include "ui/popup_place.hpp"
 #include "ui/response.hpp"
 
@@ -46,10 +48,8 @@ struct AreaOptions {
     std::optional<PopupAnchor> anchor;
     // The point of the area placed at its position ({0.5, 0.5}: centred on it).
     ImVec2 pivot{0, 0};
-    // A layer in front holds the keyboard and Escape from the layers under it.
-    // Off for what shows beside them without taking keys: a hover card, a
-    // toast, the suggestion list of the field being typed in.
-    bool holds_keyboard = true;
+    // When it takes the keyboard and Escape from the layers under it.
+    Keyboard keyboard = Keyboard::from_opening;
 };
 
 // A floating area with its top-left at `pos`, running `content` inside.
@@ -64,12 +64,12 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
 LayerId current_layer();
 // The current window, made with ImGui::Begin rather than `area`, joins this
 // frame's layers in `order` (a shell panel joins the middle one). A window
-// that joins none stands in front, holding the keyboard.
-void join_layers(Order order, bool holds_keyboard = true);
+// that joins none stands in front, taking the keyboard as it opens.
+void join_layers(Order order, Keyboard keyboard = Keyboard::from_opening);
 
-// Whether the current window's layer lies under a layer in front that holds
-// the keyboard, as the last pass stacked them: its text edits then take no
-// keys. A layer new in this pass, and code outside every window, are under none.
+// Whether keys miss the current window's layer, as the last pass stacked the
+// layers (keys_miss): its text edits then take none. A layer new in this
+// pass, and code outside every window, are missed by none.
 // A shell panel told so whose cover is gone when the pass's layers are
 // ordered (a pop-up that closed itself as the last pass drew it) gets the
 // text typed in the pass in the next one.

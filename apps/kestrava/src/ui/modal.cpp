@@ -181,7 +181,11 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              paint_panel(list, min, {min.x + width, bottom}, look);
              list.ChannelsMerge();
          });
-    if (with_context) {
+    // While keys miss the dialog (a pop-up of its own, or a floating window
+    // pressed in, has the keyboard), it holds none.
+    if (with_context && keyboard_covered(name)) {
+        context().release_modal_keyboard(dialog.id);
+    } else if (with_context) {
         // A field of the dialog keeps the keyboard: focused while the inside
         // was drawn, or drawn there holding it.
         auto& ctx = context();

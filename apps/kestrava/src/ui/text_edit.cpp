@@ -10,6 +10,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/layers.hpp"
 #include "ui/replayed_part.hpp"
 #include "ui/text.hpp"
 
@@ -163,9 +164,10 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     bool focused = was_focused;
     TextEditOutput out;
 
-    // Keyboard first (it needs last frame's layout only for up and down).
+    // Keyboard first (it needs last frame's layout only for up and down);
+    // none while keys miss the field's layer (ui/keyboard_owner.hpp).
     bool lose_focus = false;
-    if (focused) {
+    if (focused && !keyboard_covered()) {
         const std::string shown_before = options.password ? masked(text) : text;
         const GalleyPtr previous = options.multiline ? lay(shown_before, options.colors.text) : nullptr;
         if (handle_keyboard(m, text, options, out.submitted, lose_focus, previous.get())) out.response.changed = true;

@@ -94,7 +94,7 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
     if (rects.empty()) return;
     // Above dialogs and pop-ups; a click goes through to what lies below.
     ui::AreaOptions above_all;
-    above_all.holds_keyboard = false;
+    above_all.keyboard = ui::Keyboard::never;
     above_all.order = ui::Order::tooltip;
     above_all.constrain_to_screen = false;
     ui::area("##toasts", {rects.front().x0, rects.front().y0}, above_all, [&] {

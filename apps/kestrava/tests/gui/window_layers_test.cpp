@@ -92,6 +92,17 @@ struct LayersWalker : window_test::Walker {
                 move_to("the first result", [] { return std::optional(kSettingsFirstEntry); }),
                 click("the page " + title, [this, title] { return shows_in_area("user_settings_window", title); })};
     }
+    // The settings' Request Log switch, on the Experimental page, to the log over the settings.
+    std::vector<WalkStep> open_request_log() {
+        return steps_of(open_settings(), settings_page("experimental", "Request Log"),
+                        move_to("the Request Log switch",
+                                [this]() -> std::optional<SDL_Point> {
+                                    const auto row = texts.find("Request Log", area_rect("user_settings_window"));
+                                    if (!row) return std::nullopt;
+                                    return SDL_Point{1086, static_cast<int>((row->y + row->w) / 2)};
+                                }),
+                        click("the request log", [this] { return app->integrations().request_log.open && still(); }));
+    }
     std::vector<WalkStep> open_poll() {
         return {move_to("the composer's +", [this] { return window_test::composer_plus(*window).x > 0
                                                                ? std::optional(window_test::composer_plus(*window))
@@ -120,7 +131,8 @@ std::function<std::optional<SDL_Point>()> last_answer_emoji(LayersWalker& w) {
 // log switched on in the settings each open over what opened them, in front
 // at their middle, and take the click made in them.
 TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
-    bool picker_in_front = false, menu_in_front = false, log_in_front = false, editor_in_front = false;
+    bool picker_in_front = false, menu_in_front = false, log_in_front = false, editor_in_front = false,
+         settings_kept = false;
     walk("kestrava-layers-popups", [&](LayersWalker& w) {
         return steps_of(
             w.open_poll(),
@@ -158,21 +170,16 @@ TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
             w.escape("the share dialog closed", [&w] { return !w.app->switcher().forward && w.still(); }),
             w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }),
 
-            w.open_settings(),
-            w.settings_page("experimental", "Request Log"),
-            w.move_to("the Request Log switch",
-                      [&w]() -> std::optional<SDL_Point> {
-                          const auto row = w.texts.find("Request Log", area_rect("user_settings_window"));
-                          if (!row) return std::nullopt;
-                          return SDL_Point{1086, static_cast<int>((row->y + row->w) / 2)};
-                      }),
-            w.click("the request log", [&w] { return w.app->integrations().request_log.open && w.still(); }),
+            w.open_request_log(),
             w.picture("kestrava-layers-request-log"),
             WalkStep{"the log over the settings", [] {}, [&] { return log_in_front = w.in_front("##request_log"); }},
             w.move_to("the log's filter", w.text_in("Filter by method, path or status", "##request_log")),
             w.click("the filter field", [] { return true; }),
             w.type("POST", "the typed filter", [&w] { return w.app->integrations().request_log.filter == "POST"; }),
             w.picture("kestrava-layers-request-log-filter"),
+            // The log, pressed in last, has Escape: it closes, the settings behind it stay.
+            w.escape("the log closed", [&w] { return !w.app->integrations().request_log.open && w.still(); }),
+            WalkStep{"the settings still open", [] {}, [&] { return settings_kept = w.app->settings_window().settings_open; }},
             w.escape("the settings closed", [&w] { return !w.app->settings_window().settings_open && w.still(); }),
 
             // The account menu's Edit Custom Status: the editor opens in front and the menu goes.
@@ -189,6 +196,7 @@ TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
     EXPECT_TRUE(editor_in_front) << "the custom status editor stands in front, the account menu gone";
     EXPECT_TRUE(menu_in_front) << "the More menu lies over the full profile";
     EXPECT_TRUE(log_in_front) << "the request log lies over the settings window";
+    EXPECT_TRUE(settings_kept) << "Escape with the log's filter holding the caret leaves the settings open";
 }
 
 // Escape with a drop-down of the settings window, or the full profile's More
@@ -278,6 +286,83 @@ TEST(WindowLayers, KeysTypedWithAWindowDialogOrMenuInFrontNeverReachTheComposer)
     }
     EXPECT_TRUE(seen[0].still_open) << "Enter leaves the settings window open";
     EXPECT_EQ(draft_after, "abc") << "the composer takes typing once nothing stands in front";
+}
+
+// The request log opened from the settings stays over #general once Escape
+// closed them (the settings were pressed in last). A press on the log gives it
+// the keyboard: what is typed then, and Enter, never reach the composer behind
+// and nothing is sent; a press on the conversation gives the composer the typing back.
+TEST(WindowLayers, KeysTypedAfterAPressOnTheRequestLogNeverReachTheConversation) {
+    std::optional<std::string> draft_over_log;
+    bool sent = false, log_kept = false;
+    walk("kestrava-layers-request-log-keys", [&](LayersWalker& w) {
+        const auto draft = [&w] { return w.app->chat().message_actions.drafts[kGeneral]; };
+        const auto log_open = [&w] { return w.app->integrations().request_log.open; };
+        return steps_of(
+            w.open_request_log(),
+            w.escape("the settings closed, the log left open",
+                     [&w, log_open] { return !w.app->settings_window().settings_open && log_open() && w.still(); }),
+            w.move_to("an empty part of the log's list",
+                      [] {
+                          const auto log = area_rect("##request_log");
+                          return log ? std::optional(SDL_Point{static_cast<int>(log->x + 40), static_cast<int>(log->w - 40)})
+                                     : std::nullopt;
+                      }),
+            w.click("the log pressed", [&w] { return w.still(); }),
+            w.type("zqx two", "the typing over the log", [] { return !window_test::typing_queued(); }),
+            w.enter(),
+            WalkStep{"the keys taken over the log", [] {},
+                     [&, draft, log_open] {
+                         if (!w.still()) return false;
+                         draft_over_log = draft();
+                         sent = typed_text_sent(*w.app, "zqx");
+                         log_kept = log_open();
+                         return true;
+                     }},
+            w.picture("kestrava-layers-request-log-keys"),
+            w.move_to("the conversation under the log", [] { return std::optional(SDL_Point{1150, 690}); }),
+            w.click("the conversation pressed", [&w] { return w.still(); }),
+            w.type("abc", "the typing in the conversation", [draft] { return draft() == "abc"; }),
+            w.picture("kestrava-layers-request-log-keys-composer"));
+    });
+    EXPECT_EQ(draft_over_log, "") << "typed after the press on the log";
+    EXPECT_FALSE(sent) << "Enter after the press on the log";
+    EXPECT_TRUE(log_kept);
+}
+
+// The request log dragged by its title past the settings window's lower
+// edge: a press on its part below the window goes to the log, and the
+// settings behind stay open.
+TEST(WindowLayers, APressOnTheRequestLogPastTheSettingsEdgeLeavesThemOpen) {
+    constexpr float kSettingsBottom = 760;
+    bool settings_kept = false;
+    walk("kestrava-layers-request-log-moved", [&](LayersWalker& w) {
+        return steps_of(
+            w.open_request_log(),
+            WalkStep{"the log dragged below the settings' edge",
+                     [] {
+                         if (const auto log = area_rect("##request_log")) {
+                             const SDL_Point title{static_cast<int>((log->x + log->z) / 2), static_cast<int>(log->y + 14)};
+                             window_test::person().drag(title, {title.x, title.y + 200});
+                         }
+                     },
+                     [&w] {
+                         const auto log = area_rect("##request_log");
+                         return log && log->w > kSettingsBottom + 20 && w.still();
+                     }},
+            w.picture("kestrava-layers-request-log-moved"),
+            w.move_to("the log below the settings",
+                      [] {
+                          const auto log = area_rect("##request_log");
+                          return log ? std::optional(SDL_Point{static_cast<int>((log->x + log->z) / 2),
+                                                               static_cast<int>(kSettingsBottom + 16)})
+                                     : std::nullopt;
+                      }),
+            w.click("the log pressed", [&w] { return w.still(); }),
+            WalkStep{"the settings after the press", [] {},
+                     [&w, &settings_kept] { return (settings_kept = w.app->settings_window().settings_open, true); }});
+    });
+    EXPECT_TRUE(settings_kept);
 }
 
 // On the Boost page a click on #general, the channel already current, shows

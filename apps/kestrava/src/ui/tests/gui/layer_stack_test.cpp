@@ -1,23 +1,28 @@
 // The stack of layers in front of the window's panels in real frames: what
 // opened last lies on top and takes the pointer, whatever drew it and wherever
-// in the frame; a layer in front holds Escape from those under it.
+// in the frame; a layer in front holds Escape from those under it, and the
+// keyboard follows the layer pressed in last.
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/text_edit.hpp"
 
 namespace kestrava::ui {
 namespace {
 
 const ImVec2 kPopupAt{350, 250};
+const ImVec2 kOnWindow{150, 150}, kOnFloating{560, 420}, kOnPanels{700, 560};
 
 // The name of the window in front at `p`, as ImGui finds the one the pointer is over.
 std::string front_window_at(ImVec2 p) {
@@ -138,6 +143,133 @@ TEST_F(LayerStack, EscapeReachesOnlyTheTopmostLayer) {
         });
         EXPECT_EQ(window_escape, !menu) << (menu ? "a drop-down's list stands in front" : "nothing in front");
     }
+}
+
+// Where Escape pressed in one frame goes (the window or dialog shown, the
+// floating window, what stands in front), and whether keys miss the panels.
+struct EscapeSeen {
+    bool window = false, floating = false, front = false, panels_missed = false;
+    bool operator==(const EscapeSeen&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const EscapeSeen& seen) {
+    return out << "window " << seen.window << ", floating window " << seen.floating << ", what stands in front "
+               << seen.front << ", panels missed " << seen.panels_missed;
+}
+
+// A window (as the settings are) and a floating tool window over its lower
+// right corner (as the request log is), each with a point only it covers.
+class FloatingWindow : public LayerStack {
+protected:
+    void build() {
+        if (window_open_) area("window", {100, 100}, {}, [] { ImGui::Dummy({400, 300}); });
+        if (dialog_open_) dialog();
+        AreaOptions floating;
+        floating.keyboard = Keyboard::from_press;
+        area("floating", {400, 300}, floating, [] { ImGui::Dummy({200, 150}); });
+    }
+    EscapeSeen escape() {
+        EscapeSeen seen;
+        gui_.press(SDL_SCANCODE_ESCAPE);
+        gui_.frame([&] {
+            const char* shown = dialog_open_ ? "dialog" : window_open_ ? "window" : nullptr;
+            seen = {shown && escape_pressed_for(shown), escape_pressed_for("floating"), escape_pressed(),
+                    keyboard_covered()};
+            build();
+        });
+        return seen;
+    }
+    void click_at(ImVec2 at) {
+        click(at, [this] { build(); });
+    }
+    bool window_open_ = true, dialog_open_ = false;
+};
+
+// Opened over a window, a floating window leaves it the keyboard; a press in
+// it takes the keyboard and Escape, a press on the window gives them back,
+// and a press on the panels (which closes the window) gives them the keyboard.
+TEST_F(FloatingWindow, HasTheKeyboardAndEscapeOnlyOncePressedIn) {
+    struct Step {
+        const char* what;
+        std::optional<ImVec2> press;
+        EscapeSeen seen;
+    };
+    const Step steps[] = {
+        {"both just opened", std::nullopt, {.window = true, .floating = false, .front = true, .panels_missed = true}},
+        {"a press in the floating window", kOnFloating, {.window = false, .floating = true, .front = false, .panels_missed = true}},
+        {"a press on the window", kOnWindow, {.window = true, .floating = false, .front = true, .panels_missed = true}},
+        {"a press in the floating window again", kOnFloating, {.window = false, .floating = true, .front = false, .panels_missed = true}},
+    };
+    gui_.frame([this] { build(); });
+    gui_.frame([this] { build(); });
+    for (const Step& step : steps) {
+        if (step.press) click_at(*step.press);
+        EXPECT_EQ(escape(), step.seen) << step.what;
+    }
+    window_open_ = false;
+    click_at(kOnPanels);
+    EXPECT_EQ(escape(), (EscapeSeen{.window = false, .floating = false, .front = true, .panels_missed = false}))
+        << "a press on the panels";
+}
+
+// A dialog opened while the floating window has the keyboard takes it; once
+// the dialog closes, the keyboard goes back to the floating window.
+TEST_F(FloatingWindow, GetsTheKeyboardBackWhenADialogOpenedOverItCloses) {
+    window_open_ = false;
+    gui_.frame([this] { build(); });
+    gui_.frame([this] { build(); });
+    click_at(kOnFloating);
+    dialog_open_ = true;
+    gui_.frame([this] { build(); });
+    EXPECT_EQ(escape(), (EscapeSeen{.window = true, .floating = false, .front = true, .panels_missed = true}))
+        << "the dialog in front";
+    dialog_open_ = false;
+    gui_.frame([this] { build(); });
+    EXPECT_EQ(escape(), (EscapeSeen{.window = false, .floating = true, .front = false, .panels_missed = true}))
+        << "the dialog closed";
+}
+
+// A press on what shows beside the work without the keyboard (a hover card)
+// leaves the keyboard with the panels.
+TEST_F(LayerStack, APressOnAHoverCardLeavesThePanelsTheKeyboard) {
+    bool missed = true;
+    const auto build = [&] {
+        missed = keyboard_covered();
+        AreaOptions card;
+        card.keyboard = Keyboard::never;
+        area("card", kPopupAt, card, [] { ImGui::Dummy({100, 60}); });
+    };
+    gui_.frame(build);
+    gui_.frame(build);
+    click({kPopupAt.x + 50, kPopupAt.y + 30}, build);
+    gui_.frame(build);
+    EXPECT_FALSE(missed);
+}
+
+// Text typed while a menu opened over a field of the panels stands in front
+// never reaches the field; once the menu closed, the field takes typing again.
+TEST_F(LayerStack, TextTypedWithAMenuInFrontMissesTheFieldBehind) {
+    std::string text;
+    bool menu = false;
+    const auto build = [&] {
+        text_edit("field", text);
+        if (menu) popup_area("menu", kPopupAt, [] { ImGui::Dummy({100, 60}); });
+    };
+    gui_.frame(build);
+    click({20, 8}, build);
+    gui_.sdl_text_input("a");
+    gui_.frame(build);
+    ASSERT_EQ(text, "a") << "the field was given the keyboard by the press";
+    menu = true;
+    gui_.frame(build);
+    gui_.sdl_text_input("b");
+    gui_.frame(build);
+    EXPECT_EQ(text, "a") << "typed with the menu in front";
+    menu = false;
+    gui_.frame(build);
+    gui_.frame(build);
+    gui_.sdl_text_input("c");
+    gui_.frame(build);
+    EXPECT_EQ(text, "ac") << "typed once the menu closed";
 }
 
 }  // namespace
