@@ -13,6 +13,8 @@
 #include <functional>
 #include <fstream>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <imgui/imgui_internal.h>
@@ -22,6 +24,7 @@
 #include "app/conversation_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "drawn_texts.hpp"
+#include "field_corners.hpp"
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
@@ -1388,6 +1391,48 @@ TEST(FriendsWindow, ASearchThatFindsNoOneAndItsClearButton) {
     EXPECT_EQ(typed, "zzz") << "the field took the typing";
     EXPECT_FALSE(list_while_typed) << "no one matched: the empty line stands instead of the list";
     EXPECT_TRUE(list_after_clear) << "the clear button emptied the search";
+}
+
+// The Friends search while it holds text, reached from the rail's home
+// button: a press 4 points inside its frame's right end, beside its clear
+// button, keeps the keyboard in the search and the letter typed next goes in;
+// the clear button itself empties the search.
+TEST(FriendsWindow, APressBesideTheSearchsClearButtonKeepsTheKeyboardInTheSearch) {
+    using window_test::Frame;
+    window_test::walk_in_general<window_test::Walker>("kestrava-friends-search-frame", [](window_test::Walker& w) {
+        auto search = std::make_shared<std::optional<Frame>>();
+        const auto at = [search](float from_right, float from_top) -> std::optional<SDL_Point> {
+            if (!*search) return std::nullopt;
+            const Frame& f = **search;
+            return SDL_Point{static_cast<int>(f.max.x - from_right), static_cast<int>(f.min.y + from_top)};
+        };
+        const auto holds_keyboard = [&w, search] { return *search && window_test::holds_keyboard(*w.window, (*search)->id); };
+        const auto search_holds = [&w](std::string text) { return [&w, text] { return w.app->friends().search == text; }; };
+        return window_test::steps_of(
+            w.move_to("the home button", [] { return std::optional(SDL_Point{35, 52}); }),
+            w.click("the friends page's search field",
+                    [&w, search] {
+                        const auto hint = w.texts.find("Search");
+                        if (w.app->place().guild || !hint || !w.still()) return false;
+                        const SDL_Point c = window_test::centre_of(*hint);
+                        for (const Frame& f : window_test::framed_fields(*w.window))
+                            if (c.x > f.min.x && c.x < f.max.x && c.y > f.min.y && c.y < f.max.y) *search = f;
+                        return search->has_value();
+                    }),
+            w.move_to("the search field",
+                      [search]() -> std::optional<SDL_Point> {
+                          if (!*search) return std::nullopt;
+                          return SDL_Point{static_cast<int>((**search).min.x + 80), static_cast<int>((**search).min.y + 19)};
+                      }),
+            w.click("the search holding the keyboard", holds_keyboard),
+            window_test::WalkStep{"\"zz\" in the search", [] { window_test::person().type("zz"); }, search_holds("zz")},
+            w.move_to("4 points inside the search's right end", [at] { return at(4, 19); }),
+            w.click("the search still holding the keyboard", holds_keyboard),
+            window_test::WalkStep{"\"q\" typed after the press", [] { window_test::person().type("q"); }, search_holds("zzq")},
+            w.picture("kestrava-friends-search-frame"),
+            w.move_to("the clear button", [at] { return at(12 + 9, 19); }),
+            w.click("the search emptied", search_holds("")));
+    });
 }
 
 // "Go to settings" in the notice selects the Blocked list, where the notice

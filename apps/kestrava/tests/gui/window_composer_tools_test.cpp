@@ -1,6 +1,7 @@
 // The composer's tools as a person uses them in the real window over the demo
 // world: the "+" menu by the channel's permissions, its Escape and outside
-// press, "Custom..." scheduling through the dialog, an emoji picked where the
+// press, "Custom..." scheduling through the dialog, the poll dialog growing
+// by an answer under the pointer, an emoji picked where the
 // caret is, other servers' emoji where the channel forbids them, and a sticker
 // sent while replying. Pictures land in the working directory.
 
@@ -24,6 +25,7 @@
 #include "chat/reply_target.hpp"
 #include "drawn_texts.hpp"
 #include "hosts/poll_dialog.hpp"
+#include "person_walk.hpp"
 #include "real_backend_window.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_url.hpp"
@@ -409,6 +411,45 @@ TEST(WindowComposerTools, AnEmojiChosenForAPollAnswerShowsInItsRow) {
     EXPECT_TRUE(picked);
     EXPECT_TRUE(drawn) << "the custom emoji's picture shows in the answer's button";
     EXPECT_TRUE(remove_tip) << "resting on the remove button says what it does";
+}
+
+// "Add another answer" in the poll dialog adds a third answer row: the dialog
+// grows downwards, its top where it was, so that nothing under the pointer
+// moves, and a click on the new row's field types into the third answer.
+TEST(WindowComposerTools, ThePollDialogGrowsDownwardsByANewAnswerRow) {
+    std::optional<ImVec4> before, grown;
+    window_test::walk_in_general<window_test::Walker>("kestrava-tools-poll-grows", [&](window_test::Walker& w) {
+        const auto answers = [&w] {
+            const auto& poll = w.app->conversation_dialogs().poll;
+            return poll ? poll->answers.size() : 0u;
+        };
+        return window_test::steps_of(
+            w.move_to("the composer's \"+\"",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto plus = window_test::plus_button_point(*w.window);
+                          if (!plus) return std::nullopt;
+                          return SDL_Point{static_cast<int>(plus->x), static_cast<int>(plus->y)};
+                      }),
+            w.click("the \"+\" menu", [&w] { return w.shows_in_area("composer_plus_menu", "Create Poll"); }),
+            w.click_on("Create Poll", "the poll dialog with two answers",
+                       [&w, &before, answers] {
+                           before = area_rect("poll_dialog");
+                           return answers() == 2 && w.shows_in_area("poll_dialog", "Add another answer");
+                       }),
+            w.click_on("Add another answer", "the poll dialog grown by a third answer",
+                       [&w, &before, &grown, answers] {
+                           grown = area_rect("poll_dialog");
+                           return answers() == 3 && grown && grown->w - grown->y > before->w - before->y + 20 && w.still();
+                       }),
+            w.picture("kestrava-tools-poll-grown"),
+            // The third answer's hint is the last one drawn.
+            w.click_on("Type your answer", "the click on the third answer's field", [] { return true; }),
+            window_test::WalkStep{"\"c\" in the third answer", [] { window_test::person().type("c"); },
+                                  [&w, answers] { return answers() == 3 && w.app->conversation_dialogs().poll->answers[2].text == "c"; }});
+    });
+    ASSERT_TRUE(before && grown);
+    EXPECT_EQ(grown->y, before->y) << "the dialog's top stays where it was shown";
+    EXPECT_GT(grown->w, before->w) << "it grows downwards";
 }
 
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {

@@ -5,7 +5,8 @@
 // and the one Manage Accounts' "Add an account" shows, and in the
 // create-channel, create-category and per-server profile dialogs
 // (the server settings' name field: in the server settings window's tests).
-// Pictures land in the working directory.
+// A press held in the padding above the text keeps the text the pointer did
+// not cross. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,43 @@ std::vector<WalkStep> sign_in_fields(Walker& w, const std::string& picture) {
 
 TEST(WindowFramedFields, TheSignInFieldsTakeAPressAnywhereInTheirFrames) {
     walk_signed_out("kestrava-framed-sign-in", [](Walker& w) { return sign_in_fields(w, "kestrava-framed-sign-in"); });
+}
+
+// A press held 4 points inside the server field's top edge, over the
+// address it shows, then one typed letter: the letter goes in where the press
+// was and the address keeps every other character, none of which the pointer
+// crossed.
+TEST(WindowFramedFields, AHeldPressInTheServerFieldsUpperBandKeepsItsAddress) {
+    const std::string address = "http://127.0.0.1:8787";
+    std::string after;
+    walk_signed_out("kestrava-framed-held-press", [&](Walker& w) {
+        const auto server = nth_field(w, 0);
+        return steps_of(
+            WalkStep{"the sign-in form's server field showing " + address, {},
+                     [&w, address] { return framed_fields(*w.window).size() == 3 && w.still() && w.app->login().form.server == address; }},
+            w.move_to("4 points inside the server field's top edge, over the address",
+                      [server]() -> std::optional<SDL_Point> {
+                          const auto frame = server();
+                          if (!frame) return std::nullopt;
+                          return SDL_Point{static_cast<int>(frame->min.x + 90), static_cast<int>(frame->min.y + 4)};
+                      }),
+            w.click("the server field holding the keyboard after the press",
+                    [&w, server] {
+                        const auto frame = server();
+                        return frame && window_test::holds_keyboard(*w.window, frame->id);
+                    }),
+            WalkStep{"one letter typed", [] { window_test::person().type("q"); },
+                     [&w, &after, address] {
+                         after = w.app->login().form.server;
+                         return after != address;
+                     }},
+            w.picture("kestrava-framed-held-press"));
+    });
+    ASSERT_EQ(after.size(), address.size() + 1) << after;
+    const std::size_t q = after.find('q');
+    ASSERT_NE(q, std::string::npos) << after;
+    EXPECT_GT(q, 0u) << "the letter went in at the press, not at the address' start";
+    EXPECT_EQ(std::string(after).erase(q, 1), address) << after;
 }
 
 // Manage Accounts, reached from the account menu as a person reaches it:
