@@ -15,6 +15,7 @@
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "app/conversation_steps.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/context.hpp"
 #include "hosts/group_dm.hpp"
@@ -79,7 +80,7 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
                                          .lead = ui::measure("\uE721", glyph_font).x + 4,
                                          .trail = holds_text ? kClear + 4 : 0,
                                          .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
-                                         .border = {.colour = ui::imgui(ui::Color32{32, 30, 29, 51})}},
+                                         .border = {.colour = ui::imgui(style::control_colours(theme).outline)}},
                                         clear_button)
                            .edit;
     ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
