@@ -33,6 +33,7 @@
 #include "demo/sample_users.hpp"
 #include "drawn_texts.hpp"
 #include "shell/link_guard.hpp"
+#include "window/layout_settling.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -1274,16 +1275,21 @@ void click_at(Window& window, int x, int y) {
 
 bool account_menu_open(const App& app) { return const_cast<App&>(app).account_menus().menu.has_value(); }
 
-// The menu is open, the service's list of the own badges has come, and the
-// menu has taken its size: the same rectangle two frames running (it fits
-// itself to what it held a frame before).
+// The menu is open, the service's list of the own badges and the own profile
+// have come (the profile, after a real-time delay, grows the card above the
+// rows), and the menu has taken its size: the same rectangle two frames
+// running (it fits itself to what it held a frame before) and no window
+// waiting for its size (in the frame its card grows it keeps its rectangle
+// while its rows move).
 Wait own_badges_shown_in_menu() {
     return [last = std::optional<ImVec4>()](const App& app) mutable {
-        if (!account_menu_open(app) || !app.result("badges:" + app.store().me->id.to_string())) return false;
+        const kestrava::Id me = app.store().me->id;
+        if (!account_menu_open(app) || !app.result("badges:" + me.to_string()) || !app.cached_profile(me, std::nullopt))
+            return false;
         const auto menu = window_test::area_rect("##account_menu");
         const bool settled = menu && last && menu->y == last->y && menu->w == last->w;
         last = menu;
-        return settled;
+        return settled && !kestrava::window::layout_pending(*ImGui::GetCurrentContext());
     };
 }
 

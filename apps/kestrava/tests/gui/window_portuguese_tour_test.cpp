@@ -442,25 +442,41 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
     const auto close_card = [](App& app) { app.overlays().guild_profile_popup.reset(); };
     // The card over a reaction pill of the last message sent, the pointer
     // resting on the pill: the demo's three reactors named as the language
-    // joins a list.
-    const auto reactors_card = [pill = std::optional<SDL_Point>(), found_at = 0](Window& window, App&, int frame) mutable {
-        if (!pill) {
-            // The pill's fill over the chat's background, found from the composer upwards.
+    // joins a list. The demo reacts to each message 1.5 s after taking it, and
+    // its chatter may post below the messages sent: the pill is looked for once
+    // every message sent has its reaction and no layer moves, and again each
+    // frame until the card shows, the pointer following it where it moved.
+    const auto reacted = [](const App& app) {
+        const auto& messages = app.store().messages.at(kGeneral).messages;
+        return std::ranges::count_if(messages, [](const auto& message) {
+                   return message.content == "kestrel" && !message.pending && !message.reactions.empty();
+               }) == 5;
+    };
+    const auto reactors_card = [&reacted, pill = std::optional<SDL_Point>(), found_at = 0](Window& window, App& app,
+                                                                                            int frame) mutable {
+        const bool card = std::ranges::any_of(GImGui->Windows, [](const ImGuiWindow* w) {
+            return w->Active && !w->Hidden && std::string_view(w->Name).starts_with("reactors_tip");
+        });
+        if (!card) {
+            if (!reacted(app) || !window_test::layers_still(window)) return false;
+            // The pill's fill over the chat's background, found from the composer upwards;
+            // not a hovered row's, which goes on left and right of it.
             const auto image = window.read_pixels();
             const auto fill = [&](int x, int y) {
                 const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
                 return std::abs(p[0] - 41) <= 2 && std::abs(p[1] - 38) <= 2 && std::abs(p[2] - 35) <= 2;
             };
-            for (int y = 740; y >= 380 && !pill; --y)
-                if (fill(450, y) && fill(470, y) && fill(490, y)) pill = SDL_Point{460, y - 8};
-            if (!pill) return false;
-            SDL_WarpMouseInWindow(window.sdl(), pill->x, pill->y);
-            found_at = frame;
+            std::optional<SDL_Point> found;
+            for (int y = 740; y >= 380 && !found; --y)
+                if (fill(450, y) && fill(470, y) && fill(490, y) && !fill(440, y) && !fill(500, y))
+                    found = SDL_Point{460, y - 8};
+            if (found && (!pill || found->y != pill->y)) {
+                pill = found;
+                SDL_WarpMouseInWindow(window.sdl(), pill->x, pill->y);
+                found_at = frame;
+            }
         }
-        const bool card = std::ranges::any_of(GImGui->Windows, [](const ImGuiWindow* w) {
-            return w->Active && !w->Hidden && std::string_view(w->Name).starts_with("reactors_tip");
-        });
-        return card && frame >= found_at + 30;
+        return card && pill && frame >= found_at + 30;
     };
     const auto result = tour("kestrava-" + GetParam() + "-counts-tour", [&](App&) {
         return std::vector<TourScene>{{"search-1", searched(1, 1), close},
