@@ -163,6 +163,15 @@ TEST(WindowFramedFields, TheFieldsOfAnAccountAddedFromManageAccountsTakeAPressAn
                          if (const auto row = w.text_in("Switch Accounts", "##account_menu")()) w.pointer.move_to(*row);
                          return false;
                      }},
+            // Across into the submenu level with the row first, as a hand keeps a submenu open:
+            // a straight line to its last row would pass over the menu's other rows.
+            w.move_to("the submenu beside Switch Accounts",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto submenu = window_test::area_rect("##switch_accounts");
+                          const auto row = w.text_in("Switch Accounts", "##account_menu")();
+                          if (!submenu || !row) return std::nullopt;
+                          return SDL_Point{static_cast<int>(submenu->x + 20), row->y};
+                      }),
             w.move_to("Manage Accounts",
                       [] {
                           const auto submenu = window_test::area_rect("##switch_accounts");
