@@ -291,8 +291,9 @@ public:
         }
         co_await close_all();
         const auto server = app_->store().channels.at(kGeneral).guild_id;
-        for (int back = 0; back < 4 && (app_->place().guild != server || app_->place().channel != kGeneral); ++back)
-            co_await act(press_at(Hand::click, [this] { return leftmost_icon("##title_history"); }));
+        const Action back = press_at(Hand::click, [this] { return leftmost_icon("##title_history"); });
+        for (int tries = 0; tries < 4 && (app_->place().guild != server || app_->place().channel != kGeneral); ++tries)
+            co_await act(back);
         if (app_->place().channel != kGeneral || app_->place().page || !general_in_header())
             co_await act(click_text("general", "##channel_list"));
     }
@@ -650,7 +651,8 @@ public:
             std::erase_if(rows, [&](const Entry& e) { return done.contains(e.label); });
             if (rows.empty()) {
                 const std::size_t seen = done.size();
-                co_await wheel({static_cast<int>(m.x), static_cast<int>(m.y)}, 3);
+                const SDL_Point over{static_cast<int>(m.x), static_cast<int>(m.y)};
+                co_await wheel(over, 3);
                 ++scrolls;
                 person().move_to({static_cast<int>(rect->rect().x + 4), static_cast<int>(m.y)});
                 co_await frames(2);

@@ -99,7 +99,8 @@ FrameTask choose_language(Explorer& e, std::string code) {
         const auto list = e.area_of("");
         if (!list) break;
         const ImVec2 m = window_test::middle_of(list->rect());
-        co_await e.wheel({static_cast<int>(m.x), static_cast<int>(m.y)}, 2);
+        const SDL_Point over{static_cast<int>(m.x), static_cast<int>(m.y)};
+        co_await e.wheel(over, 2);
     }
     co_await e.act(click_text(name, ""));
     co_await e.close_all();
@@ -130,28 +131,42 @@ window_test::Path server_tile_menu(const Explorer& e) {
     return {open_folder, secondary_click_text("CH", "##servers")};
 }
 
+// The parts below are the steps of a walk: made once the language is chosen
+// (their paths read its catalogue), then walked in turn.
+using Steps = std::vector<FrameTask>;
+
 // Its Server Settings submenu, a page of the settings an entry, is walked apart.
-FrameTask server_tile(Explorer& e) {
-    co_await e.part("server tile menu", e.explore_menu(server_tile_menu(e), "server tile menu", 0,
-                                                       {std::string(kestrava::i18n::tr("Server Settings"))}));
+Steps server_tile(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("server tile menu", e.explore_menu(server_tile_menu(e), "server tile menu", 0,
+                                                              {std::string(kestrava::i18n::tr("Server Settings"))})));
+    return steps;
 }
 
-FrameTask server_tile_settings(Explorer& e) {
+Steps server_tile_settings(Explorer& e) {
     const std::string settings(kestrava::i18n::tr("Server Settings"));
-    co_await e.part("server tile menu → " + settings,
-                    e.explore_menu(window_test::then(server_tile_menu(e), click_text(settings, "")), "server tile menu → " + settings, 1));
+    const std::string name = "server tile menu → " + settings;
+    Steps steps;
+    steps.push_back(e.part(name, e.explore_menu(window_test::then(server_tile_menu(e), click_text(settings, "")), name, 1)));
+    return steps;
 }
 
-FrameTask server_rail(Explorer& e) {
-    co_await e.part("server header menu", e.explore_menu({click_text(std::string(kServer), "##channel_list")}, "server header menu"));
-    co_await e.part("server rail", e.explore_buttons({}, "server rail", "##servers"));
+Steps server_rail(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("server header menu", e.explore_menu({click_text(std::string(kServer), "##channel_list")}, "server header menu")));
+    steps.push_back(e.part("server rail", e.explore_buttons({}, "server rail", "##servers")));
+    return steps;
 }
 
-FrameTask channel_menus(Explorer& e) {
-    co_await e.part("channel menu", e.explore_menu({secondary_click_text("general", "##channel_list")}, "channel menu"));
-    co_await e.part("voice channel menu", e.explore_menu({secondary_click_text("Hangout", "##channel_list")}, "voice channel menu"));
+Steps channel_menus(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("channel menu", e.explore_menu({secondary_click_text("general", "##channel_list")}, "channel menu")));
+    steps.push_back(
+        e.part("voice channel menu", e.explore_menu({secondary_click_text("Hangout", "##channel_list")}, "voice channel menu")));
     // Last: its entries fold the channel list away.
-    co_await e.part("category menu", e.explore_menu({secondary_click_text("Text Channels", "##channel_list")}, "category menu"));
+    steps.push_back(
+        e.part("category menu", e.explore_menu({secondary_click_text("Text Channels", "##channel_list")}, "category menu")));
+    return steps;
 }
 
 // The message at the bottom of #general when the walk starts, under its author's name.
@@ -159,10 +174,13 @@ window_test::Action on_the_last_message(window_test::Hand hand) {
     return window_test::beside_text(hand, "Pinch the Unsafe Crustacean", "##main_area", {0, 60});
 }
 
-FrameTask messages(Explorer& e) {
+Steps messages(Explorer& e) {
     using window_test::Hand;
-    co_await e.part("message menu", e.explore_menu({on_the_last_message(Hand::secondary_click)}, "message menu"));
-    co_await e.part("message toolbar", e.explore_buttons({on_the_last_message(Hand::hover)}, "message toolbar", "hover_toolbar"));
+    Steps steps;
+    steps.push_back(e.part("message menu", e.explore_menu({on_the_last_message(Hand::secondary_click)}, "message menu")));
+    steps.push_back(
+        e.part("message toolbar", e.explore_buttons({on_the_last_message(Hand::hover)}, "message toolbar", "hover_toolbar")));
+    return steps;
 }
 
 // The channel's member list, from the header's members button unless it stands open.
@@ -172,58 +190,74 @@ window_test::Action member_list() {
     return open;
 }
 
-FrameTask members(Explorer& e) {
-    co_await e.part("member menu", e.explore_menu({member_list(), secondary_click_text("Marlow", "side_panel")}, "member menu"));
+Steps members(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("member menu", e.explore_menu({member_list(), secondary_click_text("Marlow", "side_panel")}, "member menu")));
+    return steps;
 }
 
-FrameTask profile(Explorer& e) {
-    co_await e.part("main window", e.main_window_fields("main window"));
-    co_await e.part("profile pop-out",
-                    e.explore_buttons({member_list(), click_text("Marlow", "side_panel")}, "profile pop-out", "##user_popout"));
+Steps profile(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("main window", e.main_window_fields("main window")));
+    steps.push_back(e.part("profile pop-out",
+                           e.explore_buttons({member_list(), click_text("Marlow", "side_panel")}, "profile pop-out", "##user_popout")));
+    return steps;
 }
 
-FrameTask header_and_composer(Explorer& e) {
-    co_await e.part("title bar", e.explore_buttons({}, "title bar", "##title_tools"));
+Steps header_and_composer(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("title bar", e.explore_buttons({}, "title bar", "##title_tools")));
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    co_await e.part("composer", e.explore_strip({}, "composer", ImVec4{376, display.y - 48, display.x, display.y}));
-    co_await e.part("channel header", e.explore_buttons({}, "channel header", "channel_header"));
+    steps.push_back(e.part("composer", e.explore_strip({}, "composer", ImVec4{376, display.y - 48, display.x, display.y})));
+    steps.push_back(e.part("channel header", e.explore_buttons({}, "channel header", "channel_header")));
+    return steps;
 }
 
-FrameTask account(Explorer& e) {
-    co_await e.part("account menu", e.explore_menu({click_text("You", "##user_area")}, "account menu"));
-    co_await e.part("user area", e.explore_buttons({}, "user area", "##user_area"));
+Steps account(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("account menu", e.explore_menu({click_text("You", "##user_area")}, "account menu")));
+    steps.push_back(e.part("user area", e.explore_buttons({}, "user area", "##user_area")));
+    return steps;
 }
 
-FrameTask user_settings(Explorer& e) {
-    co_await e.part("user settings", e.explore_pages({open_user_settings(e)}, "user settings", std::string(Explorer::kSidebar)));
+Steps user_settings(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("user settings", e.explore_pages({open_user_settings(e)}, "user settings", std::string(Explorer::kSidebar))));
+    return steps;
 }
 
-FrameTask server_settings(Explorer& e) {
-    co_await e.part("server settings",
-                    e.explore_pages({click_text(std::string(kServer), "##channel_list"),
-                                     click_text(std::string(kestrava::i18n::tr("Server Settings")), "")},
-                                    "server settings", "##ss_nav"));
-    co_await e.part("channel settings",
-                    e.explore_pages({secondary_click_text("general", "##channel_list"),
-                                     click_text(std::string(kestrava::i18n::tr("Edit Channel")), "")},
-                                    "channel settings", "##ss_nav"));
+Steps server_settings(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("server settings",
+                           e.explore_pages({click_text(std::string(kServer), "##channel_list"),
+                                            click_text(std::string(kestrava::i18n::tr("Server Settings")), "")},
+                                           "server settings", "##ss_nav")));
+    steps.push_back(e.part("channel settings",
+                           e.explore_pages({secondary_click_text("general", "##channel_list"),
+                                            click_text(std::string(kestrava::i18n::tr("Edit Channel")), "")},
+                                           "channel settings", "##ss_nav")));
+    return steps;
 }
 
 // The home of direct messages and friends: the rail's first tile.
-window_test::Action open_home() { return window_test::press_at(window_test::Hand::click, [] { return std::optional(SDL_Point{36, 52}); }); }
+window_test::Action open_home() {
+    return window_test::press_at(window_test::Hand::click, [] { return std::optional(SDL_Point{36, 52}); });
+}
 
-FrameTask home(Explorer& e) {
-    co_await e.part("direct message menu",
-                    e.explore_menu({open_home(), secondary_click_text("Marlow", "##channel_list")}, "direct message menu"));
-    co_await e.part("group menu",
-                    e.explore_menu({open_home(), secondary_click_text("late night hackers", "##channel_list")}, "group menu"));
-    co_await e.part("friends", e.explore_buttons({open_home(), click_text(std::string(kestrava::i18n::tr("Friends")), "##channel_list")},
-                                                 "friends", "##main_area"));
+Steps home(Explorer& e) {
+    Steps steps;
+    steps.push_back(e.part("direct message menu",
+                           e.explore_menu({open_home(), secondary_click_text("Marlow", "##channel_list")}, "direct message menu")));
+    steps.push_back(e.part("group menu",
+                           e.explore_menu({open_home(), secondary_click_text("late night hackers", "##channel_list")}, "group menu")));
+    steps.push_back(e.part("friends", e.explore_buttons({open_home(), click_text(std::string(kestrava::i18n::tr("Friends")), "##channel_list")},
+                                                        "friends", "##main_area")));
+    return steps;
 }
 
 struct Part {
     const char* name;
-    FrameTask (*walk)(Explorer&);
+    Steps (*steps)(Explorer&);
 };
 constexpr Part kParts[] = {
     {"server_rail", server_rail},
@@ -260,7 +294,8 @@ std::vector<std::string> part_names() {
 
 FrameTask walk(Explorer& e, std::string language, const Part* part) {
     co_await e.part("choosing the language", choose_language(e, language));
-    co_await part->walk(e);
+    Steps steps = part->steps(e);
+    for (auto& step : steps) co_await std::move(step);
 }
 
 class WindowExplorer : public testing::TestWithParam<std::tuple<std::string, std::string>> {};
