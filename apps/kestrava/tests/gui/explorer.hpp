@@ -43,6 +43,7 @@
 #include "overflow_watch.hpp"
 #include "portuguese_watch.hpp"
 #include "service_watch.hpp"
+#include "support/png_file.hpp"
 #include "support/x_input.hpp"
 #include "ui/text_edit.hpp"
 #include "window/window.hpp"
@@ -150,19 +151,24 @@ public:
     kestrava::window::Window& window() { return *window_; }
     const std::vector<DrawnTexts::Drawn>& drawn() const { return drawn_; }
 
-    // A finding of the current step, with the picture of what the window shows
-    // now (the step's first); one found before under the same key is not again.
-    void find(const std::string& step, const std::string& what, const std::string& key = {}) {
+    // A finding of the current step, with the picture of what the window
+    // shows now, or showed when `seen` was taken (the step's first picture);
+    // one found before under the same key is not again.
+    void find(const std::string& step, const std::string& what, const std::string& key = {},
+              const ondrel::image::ColorImage* seen = nullptr) {
         if (!reported_.insert(key.empty() ? what : key).second) return;
-        picture(step);
+        picture(step, seen);
         step_findings_.push_back({step, what});
     }
     // The step's picture, taken once.
-    void picture(const std::string& step) {
+    void picture(const std::string& step, const ondrel::image::ColorImage* seen = nullptr) {
         if (!step_picture_.empty()) return;
         step_picture_ = (options_.pictures / picture_name(step)).string();
         std::filesystem::create_directories(options_.pictures);
-        write_png(*window_, step_picture_);
+        const ondrel::image::ColorImage image = seen ? *seen : window_->read_pixels();
+        EXPECT_TRUE(test_support::write_png(step_picture_, static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                            image.rgba.data(), static_cast<int>(image.width() * 4)))
+            << step_picture_;
     }
 
     // ---- Waiting ----------------------------------------------------------
@@ -424,6 +430,7 @@ public:
         for (int tries = 0; tries < 6; ++tries) {
             const auto before = things_in_front(*window_);
             if (before.empty()) co_return;
+            const ondrel::image::ColorImage shown = window_->read_pixels();  // the picture of a finding below
             person().key(SDLK_ESCAPE);
             co_await next_frame();
             co_await settle("Escape");
@@ -436,9 +443,9 @@ public:
             for (std::size_t i = 0; i + 1 < before.size(); ++i)
                 if (!stands(before[i]))
                     find(step, "Escape closed " + before[i].name() + " under " + top.name() + " too",
-                         "escape " + before[i].name() + " " + top.name());
+                         "escape " + before[i].name() + " " + top.name(), &shown);
             if (stands(top)) {
-                find(step, "Escape left " + top.name() + " open", "escape " + top.name());
+                find(step, "Escape left " + top.name() + " open", "escape " + top.name(), &shown);
                 co_await close_all();
                 co_return;
             }
@@ -647,8 +654,8 @@ public:
             const ImVec2 m = middle_of(rect->rect());
             person().move_to({static_cast<int>(rect->rect().x + 4), static_cast<int>(m.y)});
             co_await frames(2);
-            std::vector<Entry> rows = row_entries(drawn_, *rect);
-            std::erase_if(rows, [&](const Entry& e) { return done.contains(e.label); });
+            std::vector<std::pair<std::string, Entry>> rows = sidebar_rows(row_entries(drawn_, *rect));
+            std::erase_if(rows, [&](const auto& row) { return done.contains(row.first); });
             if (rows.empty()) {
                 const std::size_t seen = done.size();
                 const SDL_Point over{static_cast<int>(m.x), static_cast<int>(m.y)};
@@ -656,13 +663,13 @@ public:
                 ++scrolls;
                 person().move_to({static_cast<int>(rect->rect().x + 4), static_cast<int>(m.y)});
                 co_await frames(2);
-                std::vector<Entry> below = row_entries(drawn_, *rect);
-                if (std::ranges::all_of(below, [&](const Entry& e) { return done.contains(e.label); }) && done.size() == seen) break;
+                const auto below = sidebar_rows(row_entries(drawn_, *rect));
+                if (std::ranges::all_of(below, [&](const auto& r) { return done.contains(r.first); }) && done.size() == seen) break;
                 continue;
             }
-            const Entry row = rows.front();
-            done.insert(row.label);
-            const std::string step = name + " → " + row.label;
+            const auto [key, row] = rows.front();
+            done.insert(key);
+            const std::string step = name + " → " + key;
             if (skipped(step, row.label)) continue;
             co_await act(click_text(row.label, sidebar, middle_of(row.rect)));
             check(step);
@@ -677,6 +684,21 @@ public:
         }
         co_await escape_all(name);
         end_step(name);
+    }
+
+    // A sidebar's rows with the names that tell them apart: a page's own, a
+    // section's (drawn smaller, under its page) with the page's before it
+    // ("Notifications / Sounds", "Voice & Video / Sounds").
+    static std::vector<std::pair<std::string, Entry>> sidebar_rows(const std::vector<Entry>& rows) {
+        float page_size = 0;
+        for (const Entry& row : rows) page_size = std::max(page_size, row.size);
+        std::vector<std::pair<std::string, Entry>> named;
+        std::string page;
+        for (const Entry& row : rows) {
+            if (row.size >= page_size) page = row.label;
+            named.emplace_back(row.size >= page_size || page.empty() ? row.label : page + " / " + row.label, row);
+        }
+        return named;
     }
 
     // A part of the walk: one that gets stuck is a finding, and the walk goes on from the main window.
@@ -826,7 +848,7 @@ private:
         kestrava::ui::ContextScope scope(window_->widgets());
         std::vector<ImVec4> out;
         for (const auto& layer : kestrava::ui::front_layers())
-            if (!layer.holds_keyboard)
+            if (layer.keyboard == kestrava::ui::Keyboard::never)
                 if (const ImGuiWindow* w = ImGui::FindWindowByID(layer.layer.id); w && w->Active)
                     out.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
         return out;

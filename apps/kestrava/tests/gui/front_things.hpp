@@ -73,7 +73,7 @@ inline std::vector<FrontThing> things_in_front(kestrava::window::Window& window)
     kestrava::ui::ContextScope scope(window.widgets());
     std::vector<FrontThing> things;
     for (const auto& layer : kestrava::ui::front_layers()) {
-        if (!layer.holds_keyboard || layer.layer.order != kestrava::ui::Order::foreground) continue;
+        if (layer.keyboard == kestrava::ui::Keyboard::never || layer.layer.order != kestrava::ui::Order::foreground) continue;
         const ImGuiWindow* w = ImGui::FindWindowByID(layer.layer.id);
         if (!w || !w->Active || w->Hidden) continue;
         FrontLayer front{layer.layer.id, w->Name, {w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y},
@@ -173,6 +173,7 @@ struct Area {
 struct Entry {
     std::string label;
     ImVec4 rect{0, 0, 0, 0};
+    float size = 0;  // of its font
 };
 
 inline ImVec2 middle_of(const ImVec4& r) { return {(r.x + r.z) / 2, (r.y + r.w) / 2}; }
@@ -194,8 +195,7 @@ inline std::vector<Entry> row_entries(const std::vector<DrawnTexts::Drawn>& draw
     std::vector<Entry> rows;
     for (const auto* d : texts) {
         const bool same_row = !rows.empty() && d->rect.y < rows.back().rect.w && rows.back().rect.y < d->rect.w;
-        const bool seen = std::ranges::any_of(rows, [&](const Entry& e) { return e.label == d->text; });
-        if (!same_row && !seen) rows.push_back({d->text, d->rect});
+        if (!same_row) rows.push_back({d->text, d->rect, d->font.size});
     }
     return rows;
 }
@@ -210,7 +210,7 @@ inline std::vector<Entry> each_entry(const std::vector<DrawnTexts::Drawn>& drawn
         const bool seen = std::ranges::any_of(out, [&](const Entry& e) {
             return e.label == d.text && std::abs(e.rect.x - d.rect.x) < 2 && std::abs(e.rect.y - d.rect.y) < 2;
         });
-        if (!seen) out.push_back({d.text, d.rect});
+        if (!seen) out.push_back({d.text, d.rect, d.font.size});
     }
     std::ranges::sort(out, [](const Entry& a, const Entry& b) {
         const bool same_row = a.rect.y < b.rect.w && b.rect.y < a.rect.w;
