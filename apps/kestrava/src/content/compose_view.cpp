@@ -92,6 +92,12 @@ void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view sect
     }
 }
 
+// A section's title: the built-ins' in the language, a source's own name (a
+// provider's, an application's) as it is, never looked up as a catalogue key.
+std::string section_title(std::string_view section) {
+    return section == "Built-in" ? std::string(i18n::tr("Built-in")) : std::string(section);
+}
+
 ui::Response checkbox(const ui::Palette& palette, bool& value, std::string_view key);
 
 void text_option(const ui::Palette& p, std::string_view id, std::string hint, std::string& value, bool& submit) {
@@ -145,7 +151,7 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         const CommandEntry& entry = *rows[i];
         if (!section || *section != entry.section) {
             space(6);
-            ui::label(std::string(i18n::tr_runtime(entry.section)), ui::family_font("bold", 12), palette.text_muted);
+            ui::label(section_title(entry.section), ui::family_font("bold", 12), palette.text_muted);
             space(4);
             section = &entry.section;
         }
@@ -162,7 +168,7 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         source_icon(list, {icon.x - 12, icon.y - 12}, {icon.x + 12, icon.y + 12}, entry.section,
                     {connection, entry.icon_url}, kRowIcon, ui::warm_gray(51));
         // The source's name ends the row; the title and the description stop 8 before it, cut with "…".
-        const std::string source(i18n::tr_runtime(entry.section));
+        const std::string source = section_title(entry.section);
         const ui::FontId source_font = ui::default_font(12);
         const float text_width = std::max(row.max.x - 10 - ui::measure(source, source_font).x - 8 - (row.min.x + 44), 1.0f);
         const auto paint_row_text = [&](const std::string& text, const ui::FontId& font, ui::Color32 colour, float middle) {
@@ -235,7 +241,7 @@ void apps_rail(const ui::Palette& palette, ImVec4 rect, const AppsRailColours& c
             if (chosen || cell.hovered) draw.AddRectFilled(min, max, ui::imgui(chosen ? kFilterFill : kHoverFill), 8);
             source_icon(draw, min, max, section.label, {section.connection, section.icon_url}, kRailIcon,
                         colours.builtin_icon);
-            ui::tooltip_text_on_hover(cell, std::string(i18n::tr_runtime(section.label)));
+            ui::tooltip_text_on_hover(cell, section_title(section.label));
             ui::pointing_hand_on_hover(cell);
             if (cell.clicked) filter = chosen ? std::nullopt : std::optional(section.label);
         }

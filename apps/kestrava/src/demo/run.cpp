@@ -1,5 +1,6 @@
 #include "demo/run.hpp"
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -36,6 +37,8 @@ spdlog::logger& logger() {
 }
 
 constexpr std::chrono::milliseconds kConnectDelay{300};
+
+std::atomic<CommandWatcher> g_command_watcher{nullptr};
 
 class SteadyClockWaits final : public DemoClock {
 public:
@@ -129,6 +132,7 @@ bool answer_logout(const DemoRun& run, Command& command) {
 }
 
 awaitable<void> handle(DemoRun& run, Command& command) {
+    if (const auto watcher = g_command_watcher.load(std::memory_order_relaxed)) watcher(command);
     if (const auto* login = std::get_if<Command::Connect>(&command.value)) {
         co_await connect(run, *login);
         co_return;
@@ -147,6 +151,8 @@ awaitable<void> handle(DemoRun& run, Command& command) {
 }
 
 }  // namespace
+
+void set_command_watcher(CommandWatcher watcher) { g_command_watcher.store(watcher); }
 
 std::shared_ptr<DemoClock> steady_clock_waits() { return std::make_shared<SteadyClockWaits>(); }
 

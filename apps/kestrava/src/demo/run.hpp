@@ -28,6 +28,12 @@ boost::asio::awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands
 // run on the runtime's steady timers.
 boost::asio::awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink);
 
+// Window tests watch what reaches the demo's service: the watcher gets each
+// command the loop takes, on the network thread, before it is answered.
+// Without one the loop pays a single load a command.
+using CommandWatcher = void (*)(const backend::Command& command);
+void set_command_watcher(CommandWatcher watcher);
+
 // Waits until `now` (read from the runtime's thread) has passed the delay:
 // a clock the window's frames move.
 std::shared_ptr<DemoClock> following_clock(std::function<std::chrono::steady_clock::time_point()> now);

@@ -128,11 +128,16 @@ void channel_kind_row(const NavFrame& frame, CreateChannelDialog& dialog, const 
     text_at(list, {row.min.x + 42, row.min.y + 14}, ui::Align2::center_center(), kind.glyph, "icons", 18, ink);
     text_at(list, {row.min.x + 56, row.min.y + 14}, ui::Align2::left_center(), i18n::tr_contextual(kind.name), "bold", 16,
             ink);
-    // A description longer than the row (Portuguese's are) ends in "…" 12 before its edge.
-    const std::string description = ui::truncate_to_width(i18n::tr_runtime(kind.description),
-                                                          ui::family_font("proportional", 14), row.max.x - 12 - (row.min.x + 32));
+    // A description longer than the row (Portuguese's are) ends in "…" 12 before its edge, and shows whole as its tooltip.
+    const std::string whole(i18n::tr_runtime(kind.description));
+    const auto font = ui::family_font("proportional", 14);
+    const std::string description = ui::truncate_to_width(whole, font, row.max.x - 12 - (row.min.x + 32));
     text_at(list, {row.min.x + 32, row.min.y + 37}, ui::Align2::left_center(), description, "proportional", 14,
             frame.theme.text_muted);
+    if (description != whole) {
+        const ImVec2 size = ui::measure(description, font);
+        ui::whole_text_tooltip(whole, {row.min.x + 32, row.min.y + 37 - size.y / 2, row.min.x + 32 + size.x, row.min.y + 37 + size.y / 2});
+    }
     if (row.clicked) dialog.type = kind.type;
 }
 

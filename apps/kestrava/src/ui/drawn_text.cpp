@@ -68,7 +68,7 @@ std::string format_box(const char* what, float x0, float y0, float x1, float y1)
 
 void set_drawn_untranslated_reporter(DrawnUntranslatedReporter reporter) { g_reporter.store(reporter); }
 
-void set_drawn_galley_observer(DrawnGalleyObserver observer) { g_galley_observer.store(observer); }
+DrawnGalleyObserver set_drawn_galley_observer(DrawnGalleyObserver observer) { return g_galley_observer.exchange(observer); }
 
 void set_drawn_overflow_reporter(DrawnOverflowReporter reporter) { g_overflow_reporter.store(reporter); }
 

@@ -37,8 +37,9 @@ void check_drawn_text(std::string_view text);
 // Window tests look at the galleys drawn (which glyphs, in which font, where);
 // the painter calls note_drawn_galley for each with its top left corner in
 // points and the clip rectangle it is drawn under. Without an observer it pays a single load.
+// Setting one gives the one it replaces, so that two watches can share the galleys.
 using DrawnGalleyObserver = void (*)(const ondrel::text::text_layout_types::Galley& galley, float x, float y);
-void set_drawn_galley_observer(DrawnGalleyObserver observer);
+DrawnGalleyObserver set_drawn_galley_observer(DrawnGalleyObserver observer);
 
 // Gets the text of a run that overflows and what is wrong with it, where it lies included.
 using DrawnOverflowReporter = void (*)(std::string_view text, std::string_view fault);

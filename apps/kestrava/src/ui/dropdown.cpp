@@ -99,7 +99,10 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
         } else if (!settings.text.empty()) {
             text = layout_one_row(settings.text, default_font(16.0f), palette.header_primary, text_width);
         }
-        if (text) paint_galley(list, {r.min.x + 13.0f, r.center().y - text->rect.height() * 0.5f}, text);
+        if (text) {
+            paint_galley(list, {r.min.x + 13.0f, r.center().y - text->rect.height() * 0.5f}, text);
+            whole_text_tooltip_if_cut(text, {r.min.x, r.min.y, r.max.x, r.max.y});
+        }
         if (settings.chevron)
             paint_icon_glyph(list, {r.max.x - 21.0f, r.center().y}, kChevronDown, 20.0f, palette.header_primary);
     }

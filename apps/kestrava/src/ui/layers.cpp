@@ -44,6 +44,7 @@ struct LayerStack {
         std::uint64_t seen = 0;      // the last ordering that found it
     };
     std::unordered_map<Id, Opened> opened;
+    std::vector<FrontLayer> front;  // as the last ordering stacked them, bottom to top
     std::uint64_t ordering = 0;
     std::uint64_t openings = 0;  // layers in front holding the keyboard that opened, counted
 };
@@ -251,15 +252,18 @@ void order_layers() {
     on_top.insert(on_top.end(), popups.begin(), popups.end());
     for (ImGuiWindow* w : popups) note_shown(s, w->ID);
     std::vector<StackedLayer> stacked;
+    std::vector<FrontLayer> front;
     for (ImGuiWindow* w : on_top) {
         ImGui::BringWindowToDisplayFront(w);
         const Keyboard keyboard = keyboard_of(p, w);
         stacked.push_back({w->ID, keyboard});
         // What opens in front: a pop-up, menu or dialog, not a tooltip or a passing card.
-        if (keyboard != Keyboard::never && order_of(w) != Order::tooltip && s.opened[w->ID].ordering == s.ordering)
-            ++s.openings;
+        const std::uint64_t opened = s.opened[w->ID].ordering;
+        if (keyboard != Keyboard::never && order_of(w) != Order::tooltip && opened == s.ordering) ++s.openings;
+        front.push_back({{order_of(w), w->ID}, keyboard, opened});
     }
     restack_keyboard(std::move(stacked));
+    s.front = std::move(front);
     // What had the keyboard when a panel was drawn has gone by now (a pop-up
     // that closed itself last pass): what was typed meanwhile is the panel's.
     if (p.keys_held_back && !keys_miss(kPanels)) context().keep_text_input();
@@ -268,6 +272,8 @@ void order_layers() {
 }
 
 std::uint64_t layers_opened() { return stack().openings; }
+
+std::vector<FrontLayer> front_layers() { return stack().front; }
 
 bool keyboard_covered() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();

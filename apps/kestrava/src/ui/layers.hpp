@@ -9,6 +9,7 @@
 // ui/keyboard_owner.hpp's rule. Also the copy of a layer's finished shapes,
 // which may be rewritten after layout.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,16 @@ std::optional<ImVec4> previous_area_rect(std::string_view id);
 // Puts the frame's layers into their paint order; the shell calls it once
 // after laying out the frame, before ImGui::Render.
 void order_layers();
+
+// A layer that stood in front of the shell's panels when the last pass
+// ordered them: a foreground or tooltip area, or one of ImGui's own pop-ups.
+struct FrontLayer {
+    LayerId layer;
+    Keyboard keyboard = Keyboard::from_opening;
+    std::uint64_t opened = 0;  // the ordering it opened in: layers that opened together share it
+};
+// Those layers bottom to top: what a person has in front, for window tests.
+std::vector<FrontLayer> front_layers();
 
 // A layer as finished this frame, for effects applied after layout.
 struct LayerShapes {

@@ -1,7 +1,8 @@
 #pragma once
 // What the text painters drew, galley by galley: the text, its glyphs, its
 // font and its box, to find a text where a person reads it (a menu row, a
-// title). One lives at a time: it installs the painter's observer for its life.
+// title). One lives at a time: it installs the painter's observer for its life,
+// passing each galley on to the observer it replaced (a language watch).
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
@@ -30,14 +32,16 @@ public:
         kestrava::ui::FontId font;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the galley's box from where it was placed, points
         ImVec4 rect;                           // the text's own rectangle, points
+        bool elided = false;                   // cut to its width with "…"
+        std::string window;                    // the ImGui window drawing it ("layer" or "layer/child")
     };
 
     // Watches the interface thread's drawing while it lives.
     DrawnTexts() {
         seen().clear();
-        kestrava::ui::set_drawn_galley_observer(&DrawnTexts::note);
+        passed_on() = kestrava::ui::set_drawn_galley_observer(&DrawnTexts::note);
     }
-    ~DrawnTexts() { kestrava::ui::set_drawn_galley_observer(nullptr); }
+    ~DrawnTexts() { kestrava::ui::set_drawn_galley_observer(std::exchange(passed_on(), nullptr)); }
     DrawnTexts(const DrawnTexts&) = delete;
     DrawnTexts& operator=(const DrawnTexts&) = delete;
 
@@ -115,11 +119,17 @@ private:
         static std::vector<Drawn> drawn;
         return drawn;
     }
+    static kestrava::ui::DrawnGalleyObserver& passed_on() {
+        static kestrava::ui::DrawnGalleyObserver observer = nullptr;
+        return observer;
+    }
     static void note(const kestrava::ui::Galley& galley, float x, float y) {
+        if (const auto other = passed_on()) other(galley, x, y);
         if (galley.job->sections.empty()) return;
         Drawn drawn{galley.job->text, {}, galley.job->sections.front().format.font_id, x, y,
                     x + galley.rect.width(), y + galley.rect.height(),
-                    {x + galley.rect.min.x, y + galley.rect.min.y, x + galley.rect.max.x, y + galley.rect.max.y}};
+                    {x + galley.rect.min.x, y + galley.rect.min.y, x + galley.rect.max.x, y + galley.rect.max.y},
+                    galley.elided, GImGui && GImGui->CurrentWindow ? GImGui->CurrentWindow->Name : ""};
         for (const auto& row : galley.rows)
             for (const auto& glyph : row.glyphs) drawn.glyphs.push_back(glyph.chr);
         seen().push_back(std::move(drawn));

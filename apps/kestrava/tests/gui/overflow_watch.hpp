@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/drawn_text.hpp"
 
@@ -25,11 +26,14 @@ public:
 
     // The runs noted since the last call, one a line: each text once, with where it was first found so.
     static std::string faults() {
-        std::lock_guard lock(seen().mutex);
         std::string out;
-        for (const auto& [text, fault] : seen().by_text) out += "\"" + text + "\": " + fault + "\n";
-        seen().by_text.clear();
+        for (const auto& [text, fault] : take()) out += "\"" + text + "\": " + fault + "\n";
         return out;
+    }
+    // The same as text and fault, by text.
+    static std::map<std::string, std::string, std::less<>> take() {
+        std::lock_guard lock(seen().mutex);
+        return std::exchange(seen().by_text, {});
     }
 
 private:

@@ -111,6 +111,24 @@ public:
         return found == seen().places.end() ? std::nullopt : found->second;
     }
 
+    // The stored translations of the watched language (each text the window may show whole in it).
+    static const std::set<std::string>& watched_translations() {
+        static std::map<std::string, std::set<std::string>> by_language;
+        auto& translations = by_language[watched()];
+        if (translations.empty())
+            if (const auto language = kestrava::i18n::resolve_language(watched())) {
+                const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
+                for (std::size_t i = 0; i < table.count; ++i) {
+                    const std::string_view entry = table.string(i);
+                    translations.emplace(entry);
+                    // A counted entry holds a form per plural category; each is a translation.
+                    for (const std::string_view category : {"zero", "one", "two", "few", "many", "other"})
+                        if (const auto form = kestrava::i18n::plural_form(entry, category)) translations.emplace(*form);
+                }
+            }
+        return translations;
+    }
+
 private:
     struct Seen {
         std::mutex mutex;
@@ -174,23 +192,6 @@ private:
     // catalogue again: such a text is a stored translation of the language,
     // one with its placeholders filled, or made from one (it has a letter
     // outside ASCII), not an English key.
-    // The stored translations of the watched language.
-    static const std::set<std::string>& watched_translations() {
-        static std::map<std::string, std::set<std::string>> by_language;
-        auto& translations = by_language[watched()];
-        if (translations.empty())
-            if (const auto language = kestrava::i18n::resolve_language(watched())) {
-                const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
-                for (std::size_t i = 0; i < table.count; ++i) {
-                    const std::string_view entry = table.string(i);
-                    translations.emplace(entry);
-                    // A counted entry holds a form per plural category; each is a translation.
-                    for (const std::string_view category : {"zero", "one", "two", "few", "many", "other"})
-                        if (const auto form = kestrava::i18n::plural_form(entry, category)) translations.emplace(*form);
-                }
-            }
-        return translations;
-    }
     static bool already_translated(const std::string& text) {
         const auto& translations = watched_translations();
         return translations.contains(text) || has_letter_outside_ascii(text) ||

@@ -324,6 +324,38 @@ TEST(ComposeTools, ACommandRowsTextsEndBeforeItsSourceName) {
     }
 }
 
+// A source is shown by its own name in every language, even one that reads as
+// a catalogue key ("Settings"); only the built-ins' section is translated.
+TEST(ComposeTools, ASourceKeepsItsOwnNameInAnotherLanguage) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    const std::vector<CommandEntry> entries = {
+        {"Built-in", {"shrug"}, "Appends a shrug", std::nullopt, boost::json::parse(R"({"name": "shrug"})")},
+        {"Settings", {"open"}, "Opens the app's settings", std::nullopt, boost::json::parse(R"({"name": "open"})")}};
+    std::vector<const CommandEntry*> rows{&entries[0], &entries[1]};
+    PickerState picker;
+    std::optional<CommandSelection> selection;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({16, 16});
+        ImGui::BeginChild("source_picker", {480, 300});
+        command_picker(palette, rows, false, std::nullopt, picker, selection);
+        ImGui::EndChild();
+    };
+    i18n::set_language("pt-BR");
+    ui::set_drawn_galley_observer(&note_drawn_text);
+    gui.frame(draw);
+    drawn_texts().clear();
+    gui.frame(draw);
+    ui::set_drawn_galley_observer(nullptr);
+    i18n::set_language("en-US");
+    const auto drawn = [&](std::string_view text) {
+        return std::ranges::any_of(drawn_texts(), [&](const DrawnText& d) { return d.text == text; });
+    };
+    EXPECT_TRUE(drawn("Integrados")) << "the built-ins' section in Portuguese";
+    EXPECT_TRUE(drawn("Settings")) << "the application's own name";
+    EXPECT_FALSE(drawn("Configurações")) << "an application's name is no catalogue key";
+}
+
 TEST(ComposeTools, ChoiceItems) {
     const auto items = choice_items(boost::json::parse(R"([{"name": "Five", "value": 5}, {"name": "Cat", "value": "cat"}, 7])"));
     ASSERT_EQ(items.size(), 2u);

@@ -77,6 +77,24 @@ TEST_F(DropdownFrame, ButtonTogglesAndOutsideClickOrEscapeCloses) {
     EXPECT_FALSE(open());
 }
 
+// A choice longer than the button ends in "…" there, and its whole text shows as the button's tooltip.
+TEST_F(DropdownFrame, ACutChoiceShowsWhole) {
+    options_ = {{1, "One"}, {2, "A choice far too long for a button this narrow"}};
+    gui_.set_delta_time(0.1f);
+    const auto tooltip_shown = [] {
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if ((w->Flags & ImGuiWindowFlags_Tooltip) && w->Active) return true;
+        return false;
+    };
+    bool shown = false;
+    for (int frame = 0; frame < 10 && !shown; ++frame) {
+        step();
+        gui_.pointer(first_.center(), false);
+        shown = tooltip_shown();
+    }
+    EXPECT_TRUE(shown) << "hovered a second, the cut choice shows whole";
+}
+
 TEST_F(DropdownFrame, RowsSetTheValueAndClose) {
     step();
     click(first_.center());
